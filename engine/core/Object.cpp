@@ -1,0 +1,59 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ReleasePool.h"
+
+namespace engine {
+
+namespace {
+std::size_t g_live = 0;
+}
+
+Object::Object() { ++g_live; }
+
+Object::~Object() { --g_live; }
+
+void Object::retain() {
+    ENGINE_ASSERT(refs_ > 0, "retain on a dead object");
+    ++refs_;
+}
+
+void Object::release() {
+    ENGINE_ASSERT(refs_ > 0, "release on a dead object");
+    if (refs_ == 0) return;
+    if (--refs_ == 0) delete this;
+}
+
+Object* Object::autorelease() {
+    ReleasePool::current().add(this);
+    return this;
+}
+
+std::size_t Object::liveCount() { return g_live; }
+
+Integer* Integer::create(int value) { return autoreleased(new Integer(value)); }
+
+ReleasePool& ReleasePool::current() {
+    static ReleasePool pool;
+    return pool;
+}
+
+void ReleasePool::add(Object* object) {
+    if (object) pending_.push_back(object);
+}
+
+void ReleasePool::drain() {
+    while (!pending_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(pending_);
+        for (Object* o : batch) o->release();
+    }
+}
+
+bool ReleasePool::contains(const Object* object) const {
+    for (const Object* o : pending_)
+        if (o == object) return true;
+    return false;
+}
+
+}  // namespace engine

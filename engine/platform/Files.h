@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Asset lookup over search paths and the per-user writable directory.
+class Files {
+public:
+    static Files& shared();
+
+    // Appended at the end: earlier paths win.
+    void addSearchPath(const std::string& dir);
+    void clearSearchPaths();
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    // Absolute paths come back unchanged; a relative name is tried below every search path
+    // in order and the first existing file wins. Unresolved names come back unchanged, so
+    // the read that follows fails and reports the name.
+    std::string fullPath(const std::string& name) const;
+
+    // Ends with '/'. Default: $DEMONSKY_DATA_DIR, else $XDG_DATA_HOME/demon-sky/, else
+    // ~/.local/share/demon-sky/. The --data-dir flag calls setWritablePath.
+    std::string writablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    bool fileExists(const std::string& path) const;
+    bool isDirectory(const std::string& path) const;
+    // Creates missing parents too.
+    bool createDirectory(const std::string& path) const;
+
+    // Whole file; empty when missing or unreadable. `name` goes through fullPath.
+    std::vector<std::uint8_t> readBytes(const std::string& name) const;
+    std::string readText(const std::string& name) const;
+
+    // Writes a temporary file beside `path` and renames it over the old one, so a failed
+    // or interrupted write never leaves a truncated file. Returns false on any failure.
+    bool writeAtomically(const std::string& path, const void* data, std::size_t size) const;
+
+private:
+    Files() = default;
+    std::vector<std::string> searchPaths_;
+    std::string writable_;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/platform/Settings.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace engine {
+
+namespace {
+bool validKey(const std::string& key) {
+    if (key.empty()) return false;
+    for (char c : key)
+        if (c == '=' || c == '\n' || c == '\r') return false;
+    return true;
+}
+}  // namespace
+
+Settings& Settings::shared() {
+    static Settings s;
+    return s;
+}
+
+std::string Settings::filePath() const { return Files::shared().writablePath() + "settings.txt"; }
+
+void Settings::reload() {
+    loaded_ = false;
+    values_.clear();
+}
+
+void Settings::ensureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    values_.clear();
+    Files& files = Files::shared();
+    std::string path = filePath();
+    if (!files.fileExists(path)) return;
+    std::string text = files.readText(path);
+    std::map<std::string, int> parsed;
+    size_t pos = 0;
+    bool corrupt = false;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            corrupt = true;
+            break;
+        }
+        std::string value = line.substr(eq + 1);
+        char* stop = nullptr;
+        errno = 0;
+        long v = std::strtol(value.c_str(), &stop, 10);
+        if (value.empty() || *stop != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+            corrupt = true;
+            break;
+        }
+        parsed[line.substr(0, eq)] = static_cast<int>(v);
+    }
+    if (corrupt) {
+        log("Settings: %s is corrupt; starting with empty settings", path.c_str());
+        return;
+    }
+    values_ = std::move(parsed);
+}
+
+int Settings::getInt(const std::string& key, int fallback) {
+    ensureLoaded();
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+void Settings::setInt(const std::string& key, int value) {
+    ensureLoaded();
+    if (!validKey(key)) {
+        log("Settings: refusing invalid key");
+        return;
+    }
+    values_[key] = value;
+}
+
+bool Settings::flush() {
+    ensureLoaded();
+    std::string text;
+    for (const auto& kv : values_) text += kv.first + "=" + std::to_string(kv.second) + "\n";
+    Files& files = Files::shared();
+    std::string dir = files.writablePath();
+    files.createDirectory(dir);
+    bool ok = files.writeAtomically(filePath(), text.data(), text.size());
+    if (!ok) log("Settings: cannot write %s", filePath().c_str());
+    return ok;
+}
+
+}  // namespace engine
