@@ -1,0 +1,220 @@
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+TouchListener* TouchListener::create() { return autoreleased(new TouchListener()); }
+
+KeyListener* KeyListener::create() { return autoreleased(new KeyListener()); }
+
+InputDispatcher& InputDispatcher::shared() {
+    static InputDispatcher instance;
+    return instance;
+}
+
+bool InputDispatcher::hears(const Node* node) { return node != nullptr && node->isRunning(); }
+
+namespace {
+
+// Splits off the entries that match `doomed` and returns them, so the caller's vector is
+// consistent again before any listener is released: releasing one may destroy objects its
+// handlers captured, and those may call back into the dispatcher.
+template <typename Entry, typename Pred>
+std::vector<std::shared_ptr<Entry>> extract(std::vector<std::shared_ptr<Entry>>& entries,
+                                            Pred doomed) {
+    std::vector<std::shared_ptr<Entry>> kept, removed;
+    kept.reserve(entries.size());
+    for (auto& e : entries) {
+        if (doomed(*e)) {
+            e->alive = false;
+            removed.push_back(std::move(e));
+        } else {
+            kept.push_back(std::move(e));
+        }
+    }
+    entries.swap(kept);
+    return removed;
+}
+
+}  // namespace
+
+void InputDispatcher::addTouchListener(TouchListener* listener, Node* node) {
+    ENGINE_ASSERT(listener != nullptr && node != nullptr, "touch listener needs a listener and a node");
+    if (!listener || !node) return;
+    for (const auto& e : touch_) {
+        if (e->listener.get() == listener) {
+            ENGINE_ASSERT(false, "touch listener added twice");
+            return;
+        }
+    }
+    auto e = std::make_shared<TouchEntry>();
+    e->listener.reset(listener);
+    e->node = node;
+    e->serial = nextSerial_++;
+    touch_.push_back(std::move(e));
+}
+
+void InputDispatcher::addKeyListener(KeyListener* listener, Node* node) {
+    ENGINE_ASSERT(listener != nullptr && node != nullptr, "key listener needs a listener and a node");
+    if (!listener || !node) return;
+    for (const auto& e : keys_) {
+        if (e->listener.get() == listener) {
+            ENGINE_ASSERT(false, "key listener added twice");
+            return;
+        }
+    }
+    auto e = std::make_shared<KeyEntry>();
+    e->listener.reset(listener);
+    e->node = node;
+    e->serial = nextSerial_++;
+    keys_.push_back(std::move(e));
+}
+
+void InputDispatcher::removeTouchListener(TouchListener* listener) {
+    auto removed = extract(touch_, [&](const TouchEntry& e) { return e.listener.get() == listener; });
+    auto unclaimed = extract(claimants_, [&](const TouchEntry& e) { return !e.alive; });
+}
+
+void InputDispatcher::removeKeyListener(KeyListener* listener) {
+    auto removed = extract(keys_, [&](const KeyEntry& e) { return e.listener.get() == listener; });
+}
+
+void InputDispatcher::removeListenersFor(Node* node) { forgetNode(node); }
+
+void InputDispatcher::forgetNode(Node* node) {
+    if (!node) return;
+    // Cheap exit: most destroyed nodes never had a listener.
+    bool any = false;
+    for (const auto& e : touch_) any = any || e->node == node;
+    for (const auto& e : keys_) any = any || e->node == node;
+    if (!any) return;
+    auto t = extract(touch_, [&](const TouchEntry& e) { return e.node == node; });
+    for (auto& e : t) e->node = nullptr;
+    auto k = extract(keys_, [&](const KeyEntry& e) { return e.node == node; });
+    for (auto& e : k) e->node = nullptr;
+    auto unclaimed = extract(claimants_, [&](const TouchEntry& e) { return !e.alive; });
+}
+
+void InputDispatcher::queueTouch(TouchPhase phase, int id, const Vec2& designPoint) {
+    queue_.push_back(Queued{false, phase, id, designPoint, 0, false});
+}
+
+void InputDispatcher::queueKey(int key, bool pressed) {
+    queue_.push_back(Queued{true, TouchPhase::Began, 0, Vec2(), key, pressed});
+}
+
+void InputDispatcher::deliverQueued() {
+    // Input queued by a handler belongs to the next frame.
+    std::vector<Queued> events;
+    events.swap(queue_);
+    for (const auto& q : events) {
+        if (q.isKey) {
+            dispatchKey(q.key, q.pressed);
+        } else {
+            dispatchTouch(q.phase, q.id, q.point);
+        }
+    }
+}
+
+std::vector<std::shared_ptr<InputDispatcher::TouchEntry>> InputDispatcher::touchOrder() const {
+    std::vector<std::shared_ptr<TouchEntry>> order;
+    for (const auto& e : touch_) {
+        if (e->alive && hears(e->node)) order.push_back(e);
+    }
+    // Drawn last is on top, so it is asked first; for the same node the listener added
+    // last wins, as if stacked on the earlier one.
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const auto va = a->node->getVisitOrder(), vb = b->node->getVisitOrder();
+        if (va != vb) return va > vb;
+        return a->serial > b->serial;
+    });
+    return order;
+}
+
+void InputDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& designPoint) {
+    if (phase == TouchPhase::Began) {
+        beginTouch(id, designPoint);
+    } else {
+        continueTouch(phase, id, designPoint);
+    }
+}
+
+void InputDispatcher::beginTouch(int id, const Vec2& p) {
+    // One touch at a time: further fingers are ignored until the first one lifts.
+    if (activeId_ >= 0) return;
+    activeId_ = id;
+    current_ = Touch{id, p, p, p};
+    const auto order = touchOrder();
+    for (const auto& e : order) {
+        // A handler earlier in this pass may have removed this listener or its node.
+        if (!e->alive || !hears(e->node)) continue;
+        Retained<TouchListener> listener(e->listener.get());
+        auto began = listener->onBegan;  // the handler may replace itself while running
+        if (!began) continue;
+        const bool claimed = began(Touch(current_));
+        if (!claimed || !e->alive) continue;
+        claimants_.push_back(e);
+        if (listener->isSwallowTouches()) break;
+    }
+}
+
+void InputDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& p) {
+    if (activeId_ < 0 || id != activeId_) return;
+    current_.previousLocation = current_.location;
+    current_.location = p;
+    const bool finished = phase != TouchPhase::Moved;
+    std::vector<std::shared_ptr<TouchEntry>> targets;
+    if (finished) {
+        targets.swap(claimants_);
+        activeId_ = -1;
+    } else {
+        targets = claimants_;
+    }
+    const Touch touch = current_;
+    for (const auto& e : targets) {
+        if (!e->alive || !hears(e->node)) continue;
+        Retained<TouchListener> listener(e->listener.get());
+        const auto& handler = phase == TouchPhase::Moved   ? listener->onMoved
+                              : phase == TouchPhase::Ended ? listener->onEnded
+                                                           : listener->onCancelled;
+        if (handler) {
+            auto call = handler;  // the handler may replace itself while running
+            call(touch);
+        }
+    }
+}
+
+void InputDispatcher::dispatchKey(int key, bool pressed) {
+    std::vector<std::shared_ptr<KeyEntry>> order;
+    for (const auto& e : keys_) {
+        if (e->alive && hears(e->node)) order.push_back(e);
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const auto va = a->node->getVisitOrder(), vb = b->node->getVisitOrder();
+        if (va != vb) return va > vb;
+        return a->serial > b->serial;
+    });
+    for (const auto& e : order) {
+        if (!e->alive || !hears(e->node)) continue;
+        Retained<KeyListener> listener(e->listener.get());
+        auto call = pressed ? listener->onPressed : listener->onReleased;
+        if (call) call(key);
+    }
+}
+
+std::size_t InputDispatcher::touchListenerCount() const { return touch_.size(); }
+
+std::size_t InputDispatcher::keyListenerCount() const { return keys_.size(); }
+
+void InputDispatcher::reset() {
+    auto t = extract(touch_, [](const TouchEntry&) { return true; });
+    auto k = extract(keys_, [](const KeyEntry&) { return true; });
+    auto c = extract(claimants_, [](const TouchEntry&) { return true; });
+    queue_.clear();
+    activeId_ = -1;
+}
+
+}  // namespace engine
