@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Settings.h"
+
+using engine::Files;
+using engine::Settings;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/demonsky-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = std::string(tmpl) + "/";
+        Files::shared().setWritablePath(dir_);
+        Settings::shared().reload();
+        engine::setLogSink([this](const std::string& line) { logs_ += line + "\n"; });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        std::remove((dir_ + "settings.txt").c_str());
+        rmdir(dir_.c_str());
+        Settings::shared().reload();
+    }
+    void writeRaw(const std::string& text) {
+        std::ofstream(dir_ + "settings.txt", std::ios::binary) << text;
+        Settings::shared().reload();
+    }
+    std::string dir_;
+    std::string logs_;
+};
+
+TEST_F(SettingsTest, MissingKeyReadsZeroAndValuesSurviveARestart) {
+    Settings& s = Settings::shared();
+    EXPECT_EQ(s.getInt("musicVol"), 0);
+    s.setInt("musicVol", 1);
+    s.setInt("effectVol", -7);
+    ASSERT_TRUE(s.flush());
+
+    s.reload();  // what a new process sees
+    EXPECT_EQ(s.getInt("musicVol"), 1);
+    EXPECT_EQ(s.getInt("effectVol"), -7);
+    EXPECT_EQ(s.getInt("kFirstRunSoundSet"), 0);
+}
+
+TEST_F(SettingsTest, CorruptFileReadsEmptyWithOneLogLineAndIsRewrittenWhole) {
+    const char* corrupt[] = {"musicVol=1\ngarbage\n", "musicVol=abc\n", "=3\n",
+                             "musicVol=99999999999\n", "\xff\xfe\x00\x01"};
+    for (const char* text : corrupt) {
+        SCOPED_TRACE(text);
+        logs_.clear();
+        writeRaw(text);
+        Settings& s = Settings::shared();
+        EXPECT_EQ(s.getInt("musicVol"), 0);
+        EXPECT_NE(logs_.find("corrupt"), std::string::npos);
+        s.setInt("effectVol", 1);
+        ASSERT_TRUE(s.flush());
+        s.reload();
+        EXPECT_EQ(s.getInt("effectVol"), 1);
+        EXPECT_EQ(Files::shared().readText(dir_ + "settings.txt"), "effectVol=1\n");
+        EXPECT_FALSE(Files::shared().fileExists(dir_ + "settings.txt.tmp"));
+    }
+}
+
+TEST_F(SettingsTest, FailedFlushKeepsTheOldFile) {
+    Settings& s = Settings::shared();
+    s.setInt("musicVol", 1);
+    ASSERT_TRUE(s.flush());
+    // A directory squatting on the temporary name makes the write fail before the rename.
+    ASSERT_EQ(mkdir((dir_ + "settings.txt.tmp").c_str(), 0755), 0);
+    s.setInt("musicVol", 0);
+    EXPECT_FALSE(s.flush());
+    rmdir((dir_ + "settings.txt.tmp").c_str());
+    EXPECT_EQ(Files::shared().readText(dir_ + "settings.txt"), "musicVol=1\n");
+}
+
+TEST(Files, SearchPathsAreTriedInOrderAndWritablePathEndsWithSlash) {
+    Files& f = Files::shared();
+    std::vector<std::string> saved = f.searchPaths();
+    f.clearSearchPaths();
+    f.addSearchPath("/nonexistent-demonsky");
+    f.addSearchPath("/etc");
+    EXPECT_EQ(f.fullPath("passwd"), "/etc/passwd");
+    EXPECT_EQ(f.fullPath("no/such/file.png"), "no/such/file.png");
+    EXPECT_TRUE(f.readBytes("no/such/file.png").empty());
+    f.clearSearchPaths();
+    for (const auto& p : saved) f.addSearchPath(p);
+    EXPECT_EQ(f.writablePath().back(), '/');
+}
+
+}  // namespace
