@@ -1,0 +1,120 @@
+#include "engine/platform/sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace engine::sdl {
+
+namespace {
+int mixLevel(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<AudioBackend> SdlAudioBackend::create() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("Audio: no audio device (%s); running silent", SDL_GetError());
+        return std::make_unique<RecordingAudioBackend>();
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("Audio: no audio device (%s); running silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<RecordingAudioBackend>();
+    }
+    // Enough voices for a boss volley, the hero's hits and the pickups at once.
+    Mix_AllocateChannels(32);
+    return std::unique_ptr<AudioBackend>(new SdlAudioBackend());
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::reportMissingOnce(const std::string& path, const char* what) {
+    if (reported_.insert(path).second) log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), Mix_GetError());
+}
+
+void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
+    stopMusic();
+    if (reported_.count(path)) return;
+    music_ = Mix_LoadMUS(Files::shared().fullPath(path).c_str());
+    if (!music_) {
+        reportMissingOnce(path, "music");
+        return;
+    }
+    Mix_VolumeMusic(mixLevel(musicVolume_));
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) log("Audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+}
+
+void SdlAudioBackend::stopMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+void SdlAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+void SdlAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+
+void SdlAudioBackend::setMusicVolume(float volume) {
+    musicVolume_ = volume;
+    Mix_VolumeMusic(mixLevel(volume));
+}
+
+Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
+    auto found = chunks_.find(path);
+    if (found != chunks_.end()) return found->second;
+    // A file that failed once is not read again on every shot.
+    if (reported_.count(path)) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(Files::shared().fullPath(path).c_str());
+    if (!chunk) {
+        reportMissingOnce(path, "effect");
+        return nullptr;
+    }
+    chunks_.emplace(path, chunk);
+    return chunk;
+}
+
+void SdlAudioBackend::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan,
+                                 float gain) {
+    // SDL_mixer has no pitch control; the game only ever asks for 1.0.
+    Mix_Chunk* chunk = chunkFor(path);
+    if (!chunk) return;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return;  // every voice busy: dropping one shot beats cutting another
+    Mix_Volume(channel, mixLevel(effectsVolume_ * gain));
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    // Equal levels unregister the panning effect, so a centred shot costs nothing.
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan))),
+                   static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan))));
+}
+
+void SdlAudioBackend::preloadEffect(const std::string& path) { chunkFor(path); }
+
+void SdlAudioBackend::setEffectsVolume(float volume) {
+    effectsVolume_ = volume;
+    Mix_Volume(-1, mixLevel(volume));
+}
+
+bool SdlAudioBackend::isMusicPlaying() const { return music_ && Mix_PlayingMusic(); }
+bool SdlAudioBackend::isMusicPaused() const { return Mix_PausedMusic() != 0; }
+int SdlAudioBackend::playingEffects() const { return Mix_Playing(-1); }
+int SdlAudioBackend::musicVolumeLevel() const { return Mix_VolumeMusic(-1); }
+
+void installAudio() { Audio::shared().setBackend(SdlAudioBackend::create()); }
+
+}  // namespace engine::sdl

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/audio/Audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine::sdl {
+
+// Music and effects through SDL_mixer. Effects are decoded once and kept by path, so a
+// preload before a battle makes the first shot play without a disk read.
+class SdlAudioBackend : public AudioBackend {
+public:
+    // Opens the audio device. Where there is none, returns the recording backend instead and
+    // says so in one log line, so the game runs silently rather than failing.
+    static std::unique_ptr<AudioBackend> create();
+    ~SdlAudioBackend() override;
+
+    void playMusic(const std::string& path, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    void playEffect(const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
+    void preloadEffect(const std::string& path) override;
+    void setEffectsVolume(float volume) override;
+
+    // For tests and the debug overlay.
+    bool isMusicPlaying() const;
+    bool isMusicPaused() const;
+    int playingEffects() const;
+    std::size_t cachedEffects() const { return chunks_.size(); }
+    int musicVolumeLevel() const;  // SDL_mixer's 0..128
+
+private:
+    SdlAudioBackend() = default;
+    Mix_Chunk* chunkFor(const std::string& path);
+    void reportMissingOnce(const std::string& path, const char* what);
+
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_set<std::string> reported_;
+    Mix_Music* music_ = nullptr;
+    float musicVolume_ = 1, effectsVolume_ = 1;
+};
+
+// Installs the SDL_mixer backend (or the silent fallback) into Audio::shared().
+void installAudio();
+
+}  // namespace engine::sdl

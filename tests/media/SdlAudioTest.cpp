@@ -1,0 +1,96 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlAudioBackend.h"
+
+using engine::sdl::SdlAudioBackend;
+
+namespace {
+
+const std::string kFixtures = std::string(DEMONSKY_FIXTURE_DIR) + "/media/";
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        engine::setLogQuiet(true);
+        engine::setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() {
+        engine::setLogSink({});
+        engine::setLogQuiet(false);
+    }
+};
+
+// CTest selects the dummy driver; run by hand, the binary picks it too.
+std::unique_ptr<engine::AudioBackend> open(SdlAudioBackend*& sdl) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto backend = SdlAudioBackend::create();
+    sdl = dynamic_cast<SdlAudioBackend*>(backend.get());
+    return backend;
+}
+
+}  // namespace
+
+TEST(SdlAudio, PlaysWavEffectsAndMp3MusicWithPauseResumeAndVolume) {
+    SdlAudioBackend* sdl = nullptr;
+    auto backend = open(sdl);
+    ASSERT_NE(sdl, nullptr);
+
+    sdl->setMusicVolume(0.5f);
+    sdl->playMusic(kFixtures + "tune.mp3", true);
+    EXPECT_TRUE(sdl->isMusicPlaying());
+    EXPECT_EQ(sdl->musicVolumeLevel(), 64);
+    sdl->pauseMusic();
+    EXPECT_TRUE(sdl->isMusicPaused());
+    sdl->resumeMusic();
+    EXPECT_FALSE(sdl->isMusicPaused());
+    sdl->stopMusic();
+    EXPECT_FALSE(sdl->isMusicPlaying());
+
+    // Preloading decodes once; playing the same path twice reuses it.
+    sdl->preloadEffect(kFixtures + "beep.wav");
+    EXPECT_EQ(sdl->cachedEffects(), 1u);
+    sdl->playEffect(kFixtures + "beep.wav", false, 1, 0, 1);
+    sdl->playEffect(kFixtures + "beep.wav", false, 1, -1, 0.5f);
+    EXPECT_EQ(sdl->cachedEffects(), 1u);
+    EXPECT_GE(sdl->playingEffects(), 1);
+    // An MP3 effect works as well as a WAV one.
+    sdl->playEffect(kFixtures + "tune.mp3", false, 1, 0, 1);
+    EXPECT_EQ(sdl->cachedEffects(), 2u);
+}
+
+TEST(SdlAudio, MissingFileLogsOnceAndPlaysNothing) {
+    SdlAudioBackend* sdl = nullptr;
+    auto backend = open(sdl);
+    ASSERT_NE(sdl, nullptr);
+
+    LogCapture logs;
+    for (int i = 0; i < 3; ++i) {
+        sdl->playEffect("data/sound/no_such.wav", false, 1, 0, 1);
+        sdl->playMusic("data/sound/no_such.mp3", true);
+    }
+    EXPECT_EQ(sdl->playingEffects(), 0);
+    EXPECT_FALSE(sdl->isMusicPlaying());
+    EXPECT_EQ(sdl->cachedEffects(), 0u);
+    ASSERT_EQ(logs.lines.size(), 2u);
+    EXPECT_NE(logs.lines[0].find("no_such.wav"), std::string::npos);
+    EXPECT_NE(logs.lines[1].find("no_such.mp3"), std::string::npos);
+}
+
+TEST(SdlAudio, NoDeviceFallsBackToTheSilentBackendWithOneLine) {
+    const char* old = SDL_getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture logs;
+    auto backend = SdlAudioBackend::create();
+    SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+
+    ASSERT_NE(dynamic_cast<engine::RecordingAudioBackend*>(backend.get()), nullptr);
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("running silent"), std::string::npos);
+    backend->playEffect(kFixtures + "beep.wav", false, 1, 0, 1);  // still harmless
+}
