@@ -1,0 +1,50 @@
+#include "engine/render/TextRaster.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+TextRaster::Rasterizer& installed() {
+    static TextRaster::Rasterizer r;
+    return r;
+}
+
+bool warnedMissing = false;
+
+}  // namespace
+
+void TextRaster::setRasterizer(Rasterizer rasterizer) { installed() = std::move(rasterizer); }
+
+bool TextRaster::hasRasterizer() { return static_cast<bool>(installed()); }
+
+bool TextRaster::rasterize(const TextRequest& request, TextBitmap& out) {
+    out = TextBitmap{};
+    if (!installed()) {
+        if (!warnedMissing) {
+            log("No text rasteriser installed; system-font labels stay empty");
+            warnedMissing = true;
+        }
+        return false;
+    }
+    if (!installed()(request, out)) {
+        out = TextBitmap{};
+        return false;
+    }
+    // An empty text may come back as an empty bitmap; that is a valid answer.
+    if (out.rgba.empty() && (out.width == 0 || out.height == 0)) {
+        out = TextBitmap{};
+        return true;
+    }
+    if (out.width <= 0 || out.height <= 0 ||
+        out.rgba.size() != std::size_t(out.width) * std::size_t(out.height) * 4) {
+        log("Text rasteriser returned an inconsistent bitmap for '%s'; label left empty",
+            request.text.c_str());
+        out = TextBitmap{};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

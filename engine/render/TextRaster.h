@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+// What a system-font label asks to have drawn.
+struct TextRequest {
+    std::string text;      // UTF-8; '\n' breaks lines
+    std::string fontPath;  // resolved full path of a TrueType font
+    float fontSize = 24;   // points (= pixels at design scale)
+    Rgba color;
+    Rgba outlineColor{0, 0, 0, 255};
+    float outlineWidth = 0;  // 0 = no outline
+    // Box in points. Width > 0 wraps lines at that width; a zero height fits the text.
+    // With both set the bitmap has exactly the box size and the text is aligned inside it.
+    Size dimensions;
+    TextHAlign hAlign = TextHAlign::Left;
+    TextVAlign vAlign = TextVAlign::Top;
+};
+
+// RGBA8, top row first, colours and outline already applied.
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The hook through which labels get their pixels; the SDL backend installs a TrueType
+// rasteriser. Without one, labels measure zero and say so once in the log.
+class TextRaster {
+public:
+    using Rasterizer = std::function<bool(const TextRequest& request, TextBitmap& out)>;
+
+    static void setRasterizer(Rasterizer rasterizer);
+    static bool hasRasterizer();
+    // False (and an empty bitmap) when there is no rasteriser or it fails.
+    static bool rasterize(const TextRequest& request, TextBitmap& out);
+};
+
+}  // namespace engine
