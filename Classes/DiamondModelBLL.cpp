@@ -1,0 +1,6 @@
+#include "DiamondModelBLL.h"
+
+template class QZModelTable<DiamondModel>;
+
+DiamondModelBLL::DiamondModelBLL() = default;
+DiamondModelBLL::~DiamondModelBLL() = default;

@@ -1,0 +1,32 @@
+#include "EnemyBLL.h"
+
+EnemyBLL::EnemyBLL() { models_.loadWithSeed(); }
+EnemyBLL::~EnemyBLL() = default;
+
+EnemyBLL* EnemyBLL::create() {
+    EnemyBLL* bll = new EnemyBLL();
+    if (!bll->init()) {
+        bll->release();
+        return nullptr;
+    }
+    return engine::autoreleased(bll);
+}
+
+bool EnemyBLL::init() { return true; }
+
+void EnemyBLL::getUnLockEnemy(std::vector<EnemyModel*>& out) {
+    for (int i = 0; i < models_.getModelSize(); ++i) {
+        EnemyModel* m = models_.getModel(i);
+        if (m->IsUnLock == 1) out.push_back(m);
+    }
+}
+
+void EnemyBLL::setUnLockEnemy(int index) {
+    if (index == models_.getModelSize()) return;  // after the last boss: nothing to unlock
+    EnemyModel* m = models_.getModel(index);      // asserts on any other stray index
+    if (!m) return;
+    m->IsUnLock = 1;
+    saveData();
+}
+
+bool EnemyBLL::saveData() { return models_.saveData(); }

@@ -1,0 +1,6 @@
+#include "GoldModelBLL.h"
+
+template class QZModelTable<GoldModel>;
+
+GoldModelBLL::GoldModelBLL() = default;
+GoldModelBLL::~GoldModelBLL() = default;

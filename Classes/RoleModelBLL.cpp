@@ -1,0 +1,6 @@
+#include "RoleModelBLL.h"
+
+template class QZModelTable<RoleModel>;
+
+RoleModelBLL::RoleModelBLL() = default;
+RoleModelBLL::~RoleModelBLL() = default;

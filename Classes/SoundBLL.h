@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "QZString.h"
+#include "engine/core/Object.h"
+
+// The one gate to the audio engine. The player's two mute choices live in the settings
+// store and are re-applied on every request: muting sets the engine volume to 0 and the
+// sound still plays, so unmuting takes effect on the running track at once.
+class SoundBLL : public engine::Object {
+public:
+    static SoundBLL* getInstance();
+    static void destroyInstance();
+
+    virtual QZString* getcurrBackground();
+    virtual void setcurrBackground(QZString* background);
+
+    // Until the player has made a choice, nothing counts as muted.
+    bool isFirstRun();
+    bool isSoundFirstRun();
+    bool isEffectMute();
+    bool isMusicMute();
+    void setEffectMute(bool mute);
+    void setMusicMute(bool mute);
+    void saveEffectVol(float v);
+    void saveMusicVol(float v);
+    void setAlreadRun();
+    void setSoundAlreadRun();
+
+    void playEffect(const std::string& path);
+    void preloadEffect(const std::string& path);
+    // Starts `path` looping unless it is the track already requested, which keeps playing.
+    void playbackground(const std::string& path);
+    void setMusicPause();
+    void setMusicResume();
+
+private:
+    SoundBLL() = default;
+    ~SoundBLL() override;
+
+    static SoundBLL* instance_;
+    QZString* currBackground_ = nullptr;
+};

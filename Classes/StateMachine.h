@@ -1,0 +1,60 @@
+#pragma once
+
+#include <typeinfo>
+
+#include "State.h"
+
+// The finite-state machine an owner creates with itself in its constructor and deletes in
+// its destructor. It never owns its states (they are process-wide singletons).
+template <typename T>
+class StateMachine {
+public:
+    explicit StateMachine(T* owner) : owner_(owner) {}
+
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
+
+    // Installs the initial state without running any enter or exit, and without touching
+    // the previous state: the first changeState is the first transition the owner sees.
+    void setCurrState(State<T>* state) { current_ = state; }
+    void setGlobalState(State<T>* state) { global_ = state; }
+
+    State<T>* getCurrState() const { return current_; }
+    State<T>* getPreviousState() const { return previous_; }
+    State<T>* getGlobalState() const { return global_; }
+    T* getOwner() const { return owner_; }
+
+    // Changing to the current state is a real transition: it is exited, entered again and
+    // also becomes the previous state.
+    void changeState(State<T>* next) {
+        previous_ = current_;
+        if (current_) current_->exit(owner_);
+        current_ = next;
+        if (current_) current_->enter(owner_);
+    }
+
+    // Returns to the previous state. The previous state is deliberately left as it is, so
+    // a second backState exits and re-enters that same state.
+    void backState() {
+        if (current_) current_->exit(owner_);
+        current_ = previous_;
+        if (current_) current_->enter(owner_);
+    }
+
+    void updateTime(float dt) const {
+        if (global_) global_->executeTime(owner_, dt);
+        if (current_) current_->executeTime(owner_, dt);
+    }
+
+    // Compares concrete classes, not pointers, so any instance of a state class matches.
+    bool isInState(const State<T>* state) const {
+        if (!current_ || !state) return false;
+        return typeid(*current_) == typeid(*state);
+    }
+
+private:
+    T* owner_ = nullptr;
+    State<T>* current_ = nullptr;
+    State<T>* previous_ = nullptr;
+    State<T>* global_ = nullptr;
+};
