@@ -1,6 +1,6 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ struct LogCapture {
 
 // CTest selects the dummy driver; run by hand, the binary picks it too.
 std::unique_ptr<engine::AudioBackend> open(SdlAudioBackend*& sdl) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto backend = SdlAudioBackend::create();
     sdl = dynamic_cast<SdlAudioBackend*>(backend.get());
     return backend;
@@ -82,12 +82,12 @@ TEST(SdlAudio, MissingFileLogsOnceAndPlaysNothing) {
 }
 
 TEST(SdlAudio, NoDeviceFallsBackToTheSilentBackendWithOneLine) {
-    const char* old = SDL_getenv("SDL_AUDIODRIVER");
-    std::string saved = old ? old : "";
-    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const char* old = getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "dummy";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture logs;
     auto backend = SdlAudioBackend::create();
-    SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 
     ASSERT_NE(dynamic_cast<engine::RecordingAudioBackend*>(backend.get()), nullptr);
     ASSERT_EQ(logs.lines.size(), 1u);

@@ -1,0 +1,54 @@
+#include "engine/platform/sdl/SdlImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine::sdl {
+
+bool decodeImage(const std::string& fullPath, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba) {
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded) return false;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) return false;
+
+    width = converted->w;
+    height = converted->h;
+    rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    SDL_LockSurface(converted);
+    const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], src + std::size_t(y) * converted->pitch, row);
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+bool savePng(const std::string& path, int width, int height,
+             const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4) {
+        log("Screenshot '%s': no pixels to save", path.c_str());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()),
+                                                        width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log("Screenshot '%s': %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) log("Screenshot '%s' not written: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void installImageDecoder() { TextureCache::shared().setDecoder(&decodeImage); }
+
+}  // namespace engine::sdl
