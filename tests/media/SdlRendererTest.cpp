@@ -193,8 +193,15 @@ TEST_P(SdlRendererTest, BadIndicesDropOnlyTheirOwnCall) {
     EXPECT_TRUE(colourIs(px, 64, 54, 48, kGreen));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SdlRendererTest,
-                         ::testing::Values(SdlOffscreen::Kind::Accelerated, SdlOffscreen::Kind::Software),
+// The GL driver behind the accelerated target leaks at exit and is unloaded before the leak
+// report, so sanitizer builds check the software target only.
+#if defined(__SANITIZE_ADDRESS__)
+#define MEDIA_TARGETS ::testing::Values(SdlOffscreen::Kind::Software)
+#else
+#define MEDIA_TARGETS ::testing::Values(SdlOffscreen::Kind::Accelerated, SdlOffscreen::Kind::Software)
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Targets, SdlRendererTest, MEDIA_TARGETS,
                          [](const auto& info) {
                              return info.param == SdlOffscreen::Kind::Accelerated ? "Accelerated" : "Software";
                          });
