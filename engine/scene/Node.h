@@ -18,6 +18,8 @@ class Scene;
 // pointer is weak. Positions are in the parent's space, y up, rotation in degrees clockwise.
 class Node : public Object {
 public:
+    // Prefer create()/makeNode(); the constructor is public so makeNode can reach it.
+    Node();
     static Node* create();
     // Second construction step; subclasses chain to it. Returns false on failure.
     virtual bool init();
@@ -38,7 +40,7 @@ public:
     void reorderChild(Node* child, int localZ);
 
     Node* getParent() const { return parent_; }
-    const std::vector<Node*>& getChildren() const;  // sorted by (z, arrival)
+    const std::vector<Node*>& getChildren() const { return children_; }  // by (z, arrival)
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -137,9 +139,11 @@ public:
     void scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay);
     void unschedule(const std::string& key);
     void unscheduleAll();
-    // Pauses/resumes this node's actions and scheduled work (not its children's).
+    // Pauses/resumes this node's actions and scheduled work (not its children's). A node that
+    // is not running is paused anyway; resume() does not make it run before it enters.
     void pause();
     void resume();
+    bool isPaused() const { return paused_ || !running_; }
 
     // ---- drawing ---------------------------------------------------------------------
     // Draws children with z < 0, itself, then the rest, skipping invisible sub-trees.
@@ -148,22 +152,22 @@ public:
     virtual void draw(Renderer& renderer, const Transform2D& toWorld);
 
     // Scene-graph draw order of the last visit (the input dispatcher asks the node drawn
-    // last first).
-    std::uint32_t getVisitOrder() const { return visitOrder_; }
+    // last first). Increases across frames, so a node skipped since (invisible) ranks below
+    // everything drawn later.
+    std::uint64_t getVisitOrder() const { return visitOrder_; }
 
 protected:
-    Node();
     virtual void onChildAdded(Node*) {}
+    // Geometry changed: drop the cached transform. Overrides call the base.
+    virtual void onTransformChanged() { transformDirty_ = true; }
 
 private:
-    friend class Director;
-    void sortChildrenIfNeeded() const;
     void setParent(Node* p) { parent_ = p; }
     void insertChild(Node* child, int localZ);
+    void applyPauseState();
 
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
+    std::vector<Node*> children_;  // retained, kept sorted by (z, arrival)
     int localZ_ = 0;
     std::uint64_t arrival_ = 0;
     int tag_ = -1;
@@ -181,8 +185,10 @@ private:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     bool running_ = false;
-    bool updateScheduled_ = false;
-    std::uint32_t visitOrder_ = 0;
+    bool paused_ = false;
+    mutable bool transformDirty_ = true;
+    mutable Transform2D transform_;
+    std::uint64_t visitOrder_ = 0;
 };
 
 // Construct-init-autorelease, the common shape of every create().

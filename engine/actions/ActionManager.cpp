@@ -1,0 +1,191 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() { removeAll(); }
+
+ActionManager::TargetEntry* ActionManager::entryFor(Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    ENGINE_ASSERT(action != nullptr && target != nullptr, "addAction needs an action and a target");
+    if (!action || !target) return;
+    TargetEntry* entry = entryFor(target);
+    if (!entry) {
+        order_.push_back(std::make_unique<TargetEntry>());
+        entry = order_.back().get();
+        entry->target = target;
+        index_[target] = entry;
+    }
+    for (const Slot& s : entry->slots) {
+        if (s.action == action && !s.removed) {
+            ENGINE_ASSERT(false, "action is already running on this target");
+            return;
+        }
+    }
+    entry->paused = paused;
+    action->retain();
+    entry->slots.push_back(Slot{action, false});
+    action->startWithTarget(target);
+}
+
+// Stops the action at once; letting go of it waits for compact(), because stopping and
+// releasing can run user code (destructors of captured objects) that calls back in here.
+void ActionManager::removeSlot(TargetEntry& entry, std::size_t i) {
+    if (entry.slots[i].removed) return;
+    entry.slots[i].removed = true;
+    dirty_ = true;
+    entry.slots[i].action->stop();
+}
+
+void ActionManager::settle() {
+    if (busy_ == 0 && dirty_) compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Node* target = action->getTarget();
+    TargetEntry* entry = target ? entryFor(target) : nullptr;
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
+        if (entry->slots[i].action == action && !entry->slots[i].removed) {
+            ++busy_;
+            removeSlot(*entry, i);
+            --busy_;
+            settle();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    TargetEntry* entry = entryFor(target);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
+        if (!entry->slots[i].removed && entry->slots[i].action->getTag() == tag) {
+            ++busy_;
+            removeSlot(*entry, i);
+            --busy_;
+            settle();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    TargetEntry* entry = entryFor(target);
+    if (!entry) return;
+    ++busy_;
+    entry->removed = true;
+    index_.erase(target);
+    dirty_ = true;
+    for (std::size_t i = 0; i < entry->slots.size(); ++i) removeSlot(*entry, i);
+    --busy_;
+    settle();
+}
+
+void ActionManager::removeAll() {
+    ++busy_;
+    while (!index_.empty()) removeAllActionsFromTarget(index_.begin()->first);
+    --busy_;
+    settle();
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+    TargetEntry* entry = entryFor(target);
+    if (!entry) return nullptr;
+    for (const Slot& s : entry->slots)
+        if (!s.removed && s.action->getTag() == tag) return s.action;
+    return nullptr;
+}
+
+std::size_t ActionManager::numberOfRunningActions(Node* target) const {
+    TargetEntry* entry = entryFor(target);
+    if (!entry) return 0;
+    std::size_t n = 0;
+    for (const Slot& s : entry->slots)
+        if (!s.removed) ++n;
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (TargetEntry* e = entryFor(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (TargetEntry* e = entryFor(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+    TargetEntry* e = entryFor(target);
+    return e != nullptr && e->paused;
+}
+
+void ActionManager::update(float dt) {
+    if (updating_) return;
+    updating_ = true;
+    ++busy_;
+    const std::size_t targets = order_.size();
+    for (std::size_t t = 0; t < targets; ++t) {
+        TargetEntry* entry = order_[t].get();
+        if (entry->removed || entry->paused) continue;
+        Node* target = entry->target;
+        target->retain();
+        const std::size_t count = entry->slots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // Re-read: the entry may have been dropped by an earlier action of this target.
+            if (entry->removed || entry->paused) break;
+            if (entry->slots[i].removed) continue;
+            Action* action = entry->slots[i].action;
+            action->retain();
+            action->step(dt);
+            if (!entry->slots[i].removed && action->isDone()) removeSlot(*entry, i);
+            action->release();
+        }
+        // Entries live in unique_ptrs owned by order_, which only compact() shrinks, so
+        // `entry` is still valid here even if the target was destroyed by a release below.
+        target->release();
+    }
+    --busy_;
+    updating_ = false;
+    settle();
+}
+
+void ActionManager::compact() {
+    ++busy_;
+    dirty_ = false;
+    std::vector<Action*> toRelease;
+    for (auto& e : order_) {
+        auto& slots = e->slots;
+        for (const Slot& s : slots)
+            if (s.removed) toRelease.push_back(s.action);
+        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }),
+                    slots.end());
+    }
+    // Drop empty or dead target entries; a live entry with no actions is dropped too so the
+    // order list does not grow with every node that ever ran an action.
+    for (auto& e : order_) {
+        if (!e->removed && e->slots.empty()) {
+            index_.erase(e->target);
+            e->removed = true;
+        }
+    }
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [](const std::unique_ptr<TargetEntry>& e) { return e->removed; }),
+                 order_.end());
+    // Releasing last: destructors of released actions may call back into the manager, which
+    // then only marks; the loop below picks that up.
+    for (Action* a : toRelease) a->release();
+    --busy_;
+    settle();
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/scene/Director.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ReleasePool.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director& Director::shared() {
+    // Never destroyed: node destructors run during static teardown would otherwise reach a
+    // director that is already gone.
+    static Director* director = new Director();
+    return *director;
+}
+
+void Director::runFirstScene(Scene* scene) {
+    ENGINE_ASSERT(scene != nullptr, "runFirstScene: null scene");
+    if (!scene) return;
+    if (running_) {
+        ENGINE_ASSERT(false, "runFirstScene: a scene is already running; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    running_.reset(scene);
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    ENGINE_ASSERT(scene != nullptr, "replaceScene: null scene");
+    if (!scene) return;
+    next_.reset(scene);
+}
+
+void Director::switchScene() {
+    if (!next_) return;
+    Retained<Scene> old = running_;
+    Retained<Scene> incoming = next_;
+    next_.reset();
+    if (old.get() == incoming.get()) return;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = incoming;
+    incoming->onEnter();
+    // `old` goes out of scope here: the director's reference is the last one a scene
+    // normally has, so the old scene and its whole tree are freed now.
+}
+
+void Director::tearDownScenes() {
+    next_.reset();
+    Retained<Scene> old = running_;
+    running_.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+void Director::end() { ended_ = true; }
+
+void Director::setDesignSize(const Size& s) {
+    ENGINE_ASSERT(s.width > 0 && s.height > 0, "setDesignSize: empty size");
+    if (s.width > 0 && s.height > 0) designSize_ = s;
+}
+
+void Director::setFrameSize(const Size& s) {
+    ENGINE_ASSERT(s.width > 0 && s.height > 0, "setFrameSize: empty size");
+    if (s.width > 0 && s.height > 0) frameSize_ = s;
+}
+
+Vec2 Director::frameToDesign(const Vec2& px) const {
+    return Vec2(px.x * designSize_.width / frameSize_.width,
+                (frameSize_.height - px.y) * designSize_.height / frameSize_.height);
+}
+
+Vec2 Director::designToFrame(const Vec2& p) const {
+    return Vec2(p.x * frameSize_.width / designSize_.width,
+                frameSize_.height - p.y * frameSize_.height / designSize_.height);
+}
+
+void Director::setFrameInterval(float seconds) {
+    ENGINE_ASSERT(seconds > 0, "setFrameInterval: interval must be positive");
+    if (seconds > 0) frameInterval_ = seconds;
+}
+
+void Director::frame(float dt, Renderer& renderer) {
+    if (!loopRunning_) return;
+    if (ended_) {
+        if (running_ || next_) tearDownScenes();
+        ReleasePool::current().drain();
+        return;
+    }
+    ++frameCount_;
+    switchScene();
+    InputDispatcher::shared().deliverQueued();
+    if (!paused_ && !ended_) scheduler_.update(dt);
+    if (!paused_ && !ended_) scheduler_.actions().update(dt);
+    if (running_ && !ended_) running_->visit(renderer, Transform2D::identity());
+    ReleasePool::current().drain();
+}
+
+void Director::reset() {
+    tearDownScenes();
+    scheduler_.unscheduleAll();
+    InputDispatcher::shared().reset();
+    ReleasePool::current().drain();
+    paused_ = false;
+    ended_ = false;
+    loopRunning_ = true;
+    frameCount_ = 0;
+}
+
+}  // namespace engine
