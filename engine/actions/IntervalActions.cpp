@@ -8,9 +8,10 @@
 namespace engine {
 
 namespace {
-// Exactly `b` at t = 1, so chained actions land on their nominal values.
-float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
-Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+// Exactly `b` at t = 1, so chained actions land on their nominal values. Eased progress may
+// pass 1 on the way (elastic overshoot) and extrapolates.
+float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
+Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return t == 1 ? b : a + (b - a) * t; }
 }  // namespace
 
 MoveTo* MoveTo::create(float d, const Vec2& p) { return autoreleased(new MoveTo(d, p)); }

@@ -44,9 +44,10 @@ void Director::switchScene() {
         old->cleanup();
     }
     running_ = incoming;
+    // The director's reference is normally the last one a scene has: the old scene and its
+    // whole tree are freed here, before the new one enters, so the two never coexist.
+    old.reset();
     incoming->onEnter();
-    // `old` goes out of scope here: the director's reference is the last one a scene
-    // normally has, so the old scene and its whole tree are freed now.
 }
 
 void Director::tearDownScenes() {
