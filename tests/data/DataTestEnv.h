@@ -33,7 +33,11 @@ protected:
         const auto& paths = files.searchPaths();
         if (std::find(paths.begin(), paths.end(), res) == paths.end()) files.addSearchPath(res);
         engine::Settings::shared().reload();
+        // A "fresh start" of the audio engine: full volumes, nothing recorded yet.
+        engine::Audio::shared().setMusicVolume(1.0f);
+        engine::Audio::shared().setEffectsVolume(1.0f);
         engine::Audio::shared().setBackend(nullptr);
+        engine::Audio::shared().recorder()->clear();
         resetSingletons();
         engine::resetAssertionCount();
         engine::setLogQuiet(true);
