@@ -1,0 +1,246 @@
+#include "engine/platform/sdl/SdlDesktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlMedia.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/scene/Director.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// SDL falls back to its window-less drivers when there is no display; for a desktop run
+// that is the same as failing, unless the user asked for one of them.
+bool openDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool windowless = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+    if (windowless && !(asked && !std::strcmp(asked, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+// The requested size, shrunk to fit the display's usable area with the same shape.
+void fitToDisplay(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    const double room = std::min(double(usable.w) * 0.95 / w, double(usable.h) * 0.92 / h);
+    if (room < 1.0) {
+        w = std::max(160, int(w * room));
+        h = std::max(240, int(h * room));
+    }
+}
+
+class Desktop {
+public:
+    Desktop(Application& app, const DesktopOptions& options) : app_(app), options_(options) {}
+    ~Desktop();
+    int run();
+
+private:
+    bool open();
+    void handle(const SDL_Event& e);
+    void toBackground();
+    void toForeground();
+    void updateFrameSize();
+    bool saveScreenshot();
+
+    Application& app_;
+    DesktopOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    InputMapper input_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool videoUp_ = false;
+};
+
+Desktop::~Desktop() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Desktop::open() {
+    if (!openDisplay()) {
+        std::fprintf(stderr,
+                     "No display could be opened (%s); run with --headless to play without a window.\n",
+                     SDL_GetError()[0] ? SDL_GetError() : "no window system");
+        return false;
+    }
+    videoUp_ = true;
+    int w = options_.width, h = options_.height;
+    fitToDisplay(w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               w, h, flags);
+    if (!window_) {
+        std::fprintf(stderr, "No window could be opened (%s); run with --headless to play without a window.\n",
+                     SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 160, 240);
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdl_) {
+        std::fprintf(stderr, "No renderer for the window (%s).\n", SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, Director::shared().designSize());
+    updateFrameSize();
+    return true;
+}
+
+void Desktop::updateFrameSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) Director::shared().setFrameSize(Size(float(w), float(h)));
+}
+
+void Desktop::toBackground() {
+    if (background_) return;
+    background_ = true;
+    input_.cancel();
+    app_.didEnterBackground();
+}
+
+void Desktop::toForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.willEnterForeground();
+}
+
+void Desktop::handle(const SDL_Event& e) {
+    if (input_.handle(e)) return;
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            toBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            toForeground();
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    toBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    toForeground();
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    // A drag that leaves the window keeps going; SDL captures the mouse.
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool Desktop::saveScreenshot() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
+        log("Screenshot: %s", SDL_GetError());
+        return false;
+    }
+    return savePng(options_.screenshotPath, w, h, px);
+}
+
+int Desktop::run() {
+    if (!open()) return 2;
+    installMedia(true);
+    Director& director = Director::shared();
+    if (!app_.didFinishLaunching()) {
+        log("Desktop: the application failed to launch");
+        return 1;
+    }
+
+    NullRenderer skipped;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double pending = 0;
+    std::int64_t drawn = 0;
+    while (!quit_ && !director.hasEnded()) {
+        SDL_Event e;
+        if (background_) {
+            // Nothing runs in the background; wait for the window to come back.
+            if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+            last = SDL_GetPerformanceCounter();
+            pending = 0;
+            continue;
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a debugger) must not turn into a burst of catch-up steps.
+        pending += std::min(0.25, double(now - last) / frequency);
+        last = now;
+        const double step = director.frameInterval();
+        int due = int(pending / step);
+        if (due == 0) {
+            SDL_Delay(Uint32(std::max(0.0, (step - pending) * 1000.0)));
+            continue;
+        }
+        pending -= due * step;
+        // All but the last step only simulate; the last one is drawn.
+        while (due-- > 1) director.frame(float(step), skipped);
+        renderer_->beginFrame();
+        director.frame(float(step), *renderer_);
+        renderer_->endFrame();
+        ++drawn;
+        if (options_.maxFrames >= 0 && drawn >= options_.maxFrames) {
+            if (!options_.screenshotPath.empty()) saveScreenshot();
+            quit_ = true;
+        }
+        SDL_RenderPresent(sdl_);
+    }
+    // Closing the window ends the game the same way its own exit button does; one more
+    // frame lets the director tear the scene down while the media still work.
+    if (!director.hasEnded()) director.end();
+    director.frame(float(director.frameInterval()), skipped);
+    shutdownMedia();
+    return 0;
+}
+
+}  // namespace
+
+int runDesktop(Application& app, const DesktopOptions& options) {
+    Desktop desktop(app, options);
+    return desktop.run();
+}
+
+}  // namespace engine::sdl
