@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""Synthesises every sound of the game. Effects are sox recipes; the two
+music loops are sequenced here from assets-src/sound/music.json and finished
+with sox (and lame for the MP3). sox runs with -R so its dither and noise
+are repeatable, and the MP3 loop fades to zero at both ends because the
+encoder pads the stream and a hard edge would click at every restart."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import wave
+
+import numpy as np
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "res", "data", "sound")
+RATE = 44100
+
+# name -> sox synthesis arguments (after "sox -R -n -r 44100 -c 1 -b 16 out")
+EFFECTS = {
+    "anniu.WAV": "synth 0.07 sine 1400-700 fade q 0.002 0.07 0.05 gain -n -8",
+    "dianji.WAV": "synth 0.13 sine 320-900 synth 0.13 sine amod 30 fade q 0.005 0.13 0.08 gain -n -7",
+    "beiji_putong.WAV": "synth 0.28 square 260-90 lowpass 1800 overdrive 6 fade q 0.003 0.28 0.2 gain -n -10",
+    "beiji_siwang.WAV": "synth 0.95 sawtooth 700-70 tremolo 14 60 lowpass 1600 fade q 0.005 0.95 0.5 gain -n -9",
+    "bianshen.WAV": "synth 0.9 sawtooth 180-880 synth 0.9 sine amod 18 lowpass 3000 chorus 0.6 0.8 40 0.4 0.3 2 -t "
+                    "reverb 40 fade q 0.02 0.9 0.35 gain -n -8",
+    "emo14_bianshen.WAV": "synth 1.0 square 120-660 synth 1.0 sine amod 9 lowpass 2400 phaser 0.8 0.74 3 0.4 0.5 -t "
+                          "reverb 50 fade q 0.02 1.0 0.4 gain -n -9",
+    "emo14_bisha.WAV": "synth 0.4 pinknoise bandpass 900 400 synth 0.4 square mix 110-55 lowpass 2000 "
+                       "fade q 0.002 0.4 0.25 gain -n -6",
+    "boss_siwang.wav": "synth 1.3 brownnoise lowpass 900 synth 1.3 sine mix 70-30 overdrive 10 reverb 60 "
+                       "fade q 0.005 1.3 0.9 gain -n -4",
+    "shandian.wav": "synth 1.1 whitenoise lowpass 3500 synth 1.1 brownnoise mix tremolo 22 80 reverb 50 "
+                    "fade q 0.001 1.1 0.8 gain -n -7",
+}
+MP3_EFFECTS = {
+    "bisha.mp3": "synth 0.35 pinknoise bandpass 900 700 synth 0.35 sine mix 150-50 overdrive 4 "
+                 "fade q 0.002 0.35 0.22 gain -n -6",
+    "emo12_bisha.mp3": "synth 0.45 pinknoise highpass 600 synth 0.45 sawtooth mix 220-60 lowpass 2600 "
+                       "flanger 0 2 0 71 0.5 sine 25 fade q 0.002 0.45 0.3 gain -n -7",
+    "daodan.mp3": "synth 0.6 pinknoise bandpass 1200 900 synth 0.6 sine mix 200-500 fade q 0.03 0.6 0.3 gain -n -9",
+}
+
+NOTE = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8, "A": 9, "A#": 10, "B": 11}
+
+
+def freq(n):
+    name, octave = n[:-1], int(n[-1])
+    return 440.0 * 2 ** ((NOTE[name] + 12 * (octave + 1) - 69) / 12.0)
+
+
+def effect_args(recipe):
+    """Drops the level well below full scale before the first effect so that
+    filters and mixes cannot clip; the final gain -n sets the real level."""
+    words = recipe.split()
+    for i, w in enumerate(words):
+        if w in ("lowpass", "highpass", "bandpass", "overdrive", "tremolo", "chorus", "phaser", "reverb",
+                 "fade", "flanger"):
+            return words[:i] + ["gain", "-18"] + words[i:]
+    return words
+
+
+def sox(*args):
+    subprocess.run(["sox", "-R", "-V1"] + list(args), check=True)
+
+
+def write_wav(path, samples):
+    s = np.clip(samples, -1, 1)
+    data = (s * 32767).astype("<i2").tobytes()
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(data)
+
+
+def env(n, a, d):
+    t = np.arange(n) / RATE
+    e = np.minimum(1.0, t / max(a, 1e-4)) * np.exp(-t / d)
+    return e
+
+
+def tone(f, dur, kind="sine", a=0.005, d=0.3, tail=0.4):
+    n = int((dur + tail) * RATE)
+    t = np.arange(n) / RATE
+    ph = 2 * np.pi * f * t
+    if kind == "square":
+        w = np.sign(np.sin(ph)) * 0.5 + 0.5 * np.sin(ph)
+    elif kind == "saw":
+        w = 2 * ((f * t) % 1.0) - 1
+        w = 0.6 * w + 0.4 * np.sin(ph)
+    elif kind == "pluck":
+        w = np.sin(ph) + 0.4 * np.sin(2 * ph) * np.exp(-t * 8) + 0.2 * np.sin(3 * ph) * np.exp(-t * 12)
+    elif kind == "bass":
+        w = np.sin(ph) + 0.3 * np.sign(np.sin(ph))
+    else:
+        w = np.sin(ph)
+    e = env(n, a, d)
+    # release at the written length so long notes do not ring into the next
+    rel = np.ones(n)
+    k = int(dur * RATE)
+    if k < n:
+        rel[k:] = np.exp(-np.arange(n - k) / (0.06 * RATE))
+    return w * e * rel
+
+
+def drum(kind, seed):
+    rng = np.random.RandomState(seed)
+    if kind == "kick":
+        n = int(0.25 * RATE)
+        t = np.arange(n) / RATE
+        f = 120 * np.exp(-t * 18) + 45
+        return np.sin(2 * np.pi * np.cumsum(f) / RATE) * np.exp(-t * 14)
+    if kind == "snare":
+        n = int(0.2 * RATE)
+        t = np.arange(n) / RATE
+        return (rng.uniform(-1, 1, n) * 0.7 + 0.3 * np.sin(2 * np.pi * 190 * t)) * np.exp(-t * 22)
+    n = int(0.05 * RATE)
+    t = np.arange(n) / RATE
+    x = rng.uniform(-1, 1, n)
+    x = np.diff(np.concatenate([[0], x]))  # brighter: a first difference
+    return x * np.exp(-t * 70) * 0.5
+
+
+def chord_notes(root, kind):
+    base = freq(root)
+    third = 3 if kind == "m" else 4
+    return [base, base * 2 ** (third / 12), base * 2 ** (7 / 12)]
+
+
+def sequence(song):
+    beat = 60.0 / song["bpm"]
+    n = int(round(song["bars"] * 4 * beat * RATE))
+    buf = np.zeros(n)
+
+    def put(x, at, gain):
+        i = int(round(at * RATE)) % n
+        # wrap the tail round to the start so the loop is seamless
+        end = i + len(x)
+        if end <= n:
+            buf[i:end] += x * gain
+        else:
+            buf[i:] += x[:n - i] * gain
+            rest = x[n - i:]
+            while len(rest):
+                m = min(len(rest), n)
+                buf[:m] += rest[:m] * gain
+                rest = rest[m:]
+
+    drive = song["drums"] == "drive"
+    for bar, (root, kind) in enumerate(zip(song["chords"], song["chord_kind"])):
+        t0 = bar * 4 * beat
+        notes = chord_notes(root, kind)
+        # bass: root on the beats (eighths when driving)
+        step = 0.5 if drive else 1.0
+        k = 0
+        while k < 4:
+            f = notes[0] if int(k * 2) % 4 != 3 else notes[2] / 2
+            put(tone(f, beat * step * 0.9, "bass", 0.004, 0.5, 0.1), t0 + k * beat, 0.32)
+            k += step
+        # arpeggio an octave or two up
+        arp = [notes[0] * 4, notes[1] * 4, notes[2] * 4, notes[1] * 4]
+        for j in range(8):
+            put(tone(arp[j % 4], beat * 0.45, "pluck", 0.002, 0.18, 0.25), t0 + j * beat / 2, 0.10)
+        # pad
+        for f in notes:
+            put(tone(f * 2, 4 * beat * 0.98, "sine", 0.2, 3.0, 0.2), t0, 0.05)
+        # drums
+        for b in range(4):
+            if drive or b in (0, 2):
+                put(drum("kick", bar * 10 + b), t0 + b * beat, 0.55)
+            if b in (1, 3):
+                put(drum("snare", bar * 10 + b + 100), t0 + b * beat, 0.22 if drive else 0.14)
+            for h in (0, 0.5):
+                put(drum("hat", bar * 10 + b + 200 + int(h * 2)), t0 + (b + h) * beat, 0.16 if drive else 0.1)
+    # melody
+    at = 0.0
+    for note, length in song["melody"]:
+        if note != "R":
+            put(tone(freq(note), length * beat * 0.92, song["lead"], 0.006, 0.5 + length * beat * 0.5, 0.2), at, 0.16)
+        at += length * beat
+    return buf
+
+
+def music(song, path, mp3):
+    buf = sequence(song)
+    peak = np.max(np.abs(buf)) or 1.0
+    buf = buf / peak * 0.8
+    if mp3:
+        # The encoder's padding puts a few milliseconds of silence between
+        # two passes of the loop: meet it at zero rather than with a step.
+        f = int(0.03 * RATE)
+        ramp = 0.5 - 0.5 * np.cos(np.linspace(0, np.pi, f))
+        buf[:f] *= ramp
+        buf[-f:] *= ramp[::-1]
+    with tempfile.TemporaryDirectory() as tmp:
+        raw = os.path.join(tmp, "raw.wav")
+        write_wav(raw, buf)
+        if mp3:
+            subprocess.run(["lame", "--quiet", "-b", "96", "-m", "m", "--noreplaygain", "-t" if False else "--nohist",
+                            raw, path], check=True)
+        else:
+            sox(raw, "-b", "16", path)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    songs = json.load(open(os.path.join(ROOT, "assets-src", "sound", "music.json"), encoding="utf-8"))
+    music(songs["menu"], os.path.join(OUT, "beijingyinyue.mp3"), True)
+    music(songs["battle"], os.path.join(OUT, "beijingyinyue_youxi.wav"), False)
+    for name, recipe in EFFECTS.items():
+        sox("-n", "-r", str(RATE), "-c", "1", "-b", "16", os.path.join(OUT, name), *effect_args(recipe))
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, recipe in MP3_EFFECTS.items():
+            raw = os.path.join(tmp, "e.wav")
+            sox("-n", "-r", str(RATE), "-c", "1", "-b", "16", raw, *effect_args(recipe))
+            subprocess.run(["lame", "--quiet", "-b", "128", "-m", "m", "--noreplaygain", raw,
+                            os.path.join(OUT, name)], check=True)
+        # tunes too short for sox's one-liners: coin, heart, victory
+        seq = {
+            "jinbi.WAV": [("B5", 0.0, 0.07), ("E6", 0.07, 0.25)],
+            "xin.wav": [("C6", 0.0, 0.08), ("E6", 0.07, 0.08), ("G6", 0.14, 0.08), ("C7", 0.21, 0.25)],
+            "shengli.wav": [("C5", 0.0, 0.14), ("E5", 0.14, 0.14), ("G5", 0.28, 0.14), ("C6", 0.42, 0.6),
+                            ("G5", 0.42, 0.6), ("E5", 0.42, 0.6)],
+        }
+        for name, notes in seq.items():
+            length = max(s + d for _, s, d in notes) + 0.4
+            buf = np.zeros(int(length * RATE) + RATE)
+            for n, s, d in notes:
+                x = tone(freq(n), d, "square" if name == "shengli.wav" else "pluck", 0.003, 0.25, 0.35)
+                i = int(s * RATE)
+                buf[i:i + len(x)] += x * 0.35
+            buf = buf[:int(length * RATE)]
+            f = int(0.05 * RATE)
+            buf[-f:] *= np.linspace(1, 0, f)
+            raw = os.path.join(tmp, "t.wav")
+            write_wav(raw, buf / (np.max(np.abs(buf)) or 1) * 0.7)
+            sox(raw, os.path.join(OUT, name), "reverb", "25")
+    print("sounds: %d files" % len(os.listdir(OUT)), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
