@@ -92,7 +92,8 @@ BitmapFont* BitmapFont::load(const std::string& fntPath) {
     BitmapFont* f = nullptr;
     if (!Files::shared().fileExists(full)) {
         log("Bitmap font '%s' not found; its labels stay empty", fntPath.c_str());
-        f = parse("", fntPath);
+        f = autoreleased(new BitmapFont());
+        f->name_ = fntPath;
     } else {
         f = parse(Files::shared().readText(full), fntPath);
     }
@@ -177,10 +178,10 @@ bool BitmapFont::parseText(const std::string& text) {
             if (!need(l, "id", g.id) || !need(l, "x", g.x) || !need(l, "y", g.y) ||
                 !need(l, "width", g.width) || !need(l, "height", g.height) ||
                 !need(l, "xoffset", g.xoffset) || !need(l, "yoffset", g.yoffset) ||
-                !need(l, "xadvance", g.xadvance)) {
-                return fail("'char' lacks one of id x y width height xoffset yoffset xadvance");
+                !need(l, "xadvance", g.xadvance) || !need(l, "page", g.page)) {
+                // A line cut short would otherwise pass with a wrong advance or offset.
+                return fail("'char' lacks one of id x y width height xoffset yoffset xadvance page");
             }
-            if (!need(l, "page", g.page)) g.page = 0;
             if (g.page < 0 || g.page >= declaredPages) return fail("'char' on a page the font lacks");
             if (g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 ||
                 g.x + g.width > scaleW_ || g.y + g.height > scaleH_) {
