@@ -22,6 +22,12 @@ namespace {
 // SDL falls back to its window-less drivers when there is no display; for a desktop run
 // that is the same as failing, unless the user asked for one of them.
 bool openDisplay() {
+#if defined(__linux__)
+    // Without a window system SDL would still probe every driver, and some of their
+    // libraries print their own complaints; the answer is known before that.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -78,9 +84,7 @@ Desktop::~Desktop() {
 
 bool Desktop::open() {
     if (!openDisplay()) {
-        std::fprintf(stderr,
-                     "No display could be opened (%s); run with --headless to play without a window.\n",
-                     SDL_GetError()[0] ? SDL_GetError() : "no window system");
+        std::fprintf(stderr, "No display could be opened; run with --headless to play without a window.\n");
         return false;
     }
     videoUp_ = true;

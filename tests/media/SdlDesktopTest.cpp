@@ -1,0 +1,188 @@
+// The desktop loop, the headless screenshot run and the window-input rules, all without a
+// display: CTest selects SDL's off-screen video driver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Harness.h"
+#include "engine/platform/sdl/SdlDesktop.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlMedia.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class RedApp : public Application {
+public:
+    bool launches = true;
+    bool didFinishLaunching() override {
+        if (!launches) return false;
+        Director::shared().setFrameInterval(1.0f / 60.0f);
+        auto* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba(255, 0, 0, 255)));
+        // The top half blue, so an upside-down picture would show.
+        auto* top = ColorLayer::create(Rgba(0, 0, 255, 255), 640, 480);
+        top->setPosition(0, 480);
+        scene->addChild(top);
+        Director::shared().runFirstScene(scene);
+        return true;
+    }
+};
+
+std::string tempPng(const char* name) {
+    return ::testing::TempDir() + name;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    Rgba at(int x, int y) const {
+        const std::uint8_t* p = &px[(std::size_t(y) * w + x) * 4];
+        return Rgba(p[0], p[1], p[2], p[3]);
+    }
+};
+
+Picture load(const std::string& path) {
+    Picture p;
+    EXPECT_TRUE(sdl::decodeImage(path, p.w, p.h, p.px)) << path;
+    return p;
+}
+
+// Keeps a sanitizer build away from the GL driver, which leaks at exit.
+void preferSoftwareUnderSanitizers() {
+#if defined(__SANITIZE_ADDRESS__)
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+#endif
+}
+
+struct TouchLog {
+    std::vector<std::pair<TouchPhase, Vec2>> events;
+    Retained<TouchListener> listener;
+    explicit TouchLog(Node* node) : listener(TouchListener::create()) {
+        listener->onBegan = [this](const Touch& t) {
+            events.push_back({TouchPhase::Began, t.location});
+            return true;
+        };
+        listener->onMoved = [this](const Touch& t) { events.push_back({TouchPhase::Moved, t.location}); };
+        listener->onEnded = [this](const Touch& t) { events.push_back({TouchPhase::Ended, t.location}); };
+        listener->onCancelled = [this](const Touch& t) {
+            events.push_back({TouchPhase::Cancelled, t.location});
+        };
+        InputDispatcher::shared().addTouchListener(listener.get(), node);
+    }
+};
+
+}  // namespace
+
+TEST(SdlDesktop, RunsFramesInAWindowAndSavesWhatItShows) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    preferSoftwareUnderSanitizers();
+    Harness fresh;
+    RedApp app;
+    sdl::DesktopOptions options;
+    options.maxFrames = 3;
+    options.screenshotPath = tempPng("desktop.png");
+    std::remove(options.screenshotPath.c_str());
+    ASSERT_EQ(sdl::runDesktop(app, options), 0);
+    EXPECT_GE(Director::shared().frameCount(), 3u);
+    EXPECT_TRUE(Director::shared().hasEnded());  // closing the window ends the game
+
+    const Picture shot = load(options.screenshotPath);
+    // 480 x 720, or smaller in the same portrait shape when the display is.
+    ASSERT_GT(shot.w, 0);
+    EXPECT_LE(shot.h, 720);
+    EXPECT_NEAR(double(shot.w) / shot.h, 480.0 / 720.0, 0.01);
+    EXPECT_EQ(shot.at(shot.w / 2, shot.h / 8), Rgba(0, 0, 255, 255));
+    EXPECT_EQ(shot.at(shot.w / 2, shot.h * 7 / 8), Rgba(255, 0, 0, 255));
+}
+
+TEST(SdlDesktop, WithoutADisplaySaysSoInOneLineAndPointsToHeadless) {
+    const char* had = getenv("SDL_VIDEODRIVER");
+    const std::string saved = had ? had : "";
+    const char* display = getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    RedApp app;
+    ::testing::internal::CaptureStderr();
+    const int status = sdl::runDesktop(app);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (!saved.empty()) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
+
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST(SdlHeadless, ScreenshotOfTheLastFrameNeedsNoDisplay) {
+    Harness fresh;
+    RedApp app;
+    const std::string path = tempPng("headless.png");
+    std::remove(path.c_str());
+    setLogQuiet(true);
+    ASSERT_EQ(sdl::runHeadless(app, 10, path), 0);
+    setLogQuiet(false);
+    EXPECT_EQ(Director::shared().frameCount(), 10u);
+    const Picture shot = load(path);
+    ASSERT_EQ(shot.w, 640);
+    ASSERT_EQ(shot.h, 960);
+    EXPECT_EQ(shot.at(320, 100), Rgba(0, 0, 255, 255));
+    EXPECT_EQ(shot.at(320, 900), Rgba(255, 0, 0, 255));
+
+    // A launch that fails, or a file that cannot be written, is an error status.
+    setLogQuiet(true);
+    app.launches = false;
+    EXPECT_EQ(sdl::runHeadless(app, 1, path), 1);
+    app.launches = true;
+    Harness::resetEngine();
+    EXPECT_EQ(sdl::runHeadless(app, 1, "/no/such/dir/shot.png"), 3);
+    setLogQuiet(false);
+}
+
+TEST(SdlInputMapper, FirstFingerOnlyAndTheMouseWaitsForIt) {
+    Harness fresh;
+    auto* scene = Scene::create();
+    Director::shared().runFirstScene(scene);
+    Director::shared().setFrameSize(Size(320, 480));  // half the design size
+    TouchLog log(scene);
+    sdl::InputMapper in;
+
+    in.fingerDown(7, Vec2(0.5f, 0.5f));
+    in.fingerDown(8, Vec2(0.1f, 0.1f));  // a second finger: ignored
+    in.mouseDown(Vec2(10, 10));          // the mouse too, while the finger is down
+    in.fingerMoved(8, Vec2(0.2f, 0.2f));
+    in.fingerMoved(7, Vec2(0.25f, 0.75f));
+    in.fingerUp(8, Vec2(0.2f, 0.2f));
+    in.fingerUp(7, Vec2(0.25f, 0.75f));
+    in.mouseDown(Vec2(32, 48));  // free again: the mouse may start a touch
+    in.cancel();                 // focus lost mid-press
+    in.mouseUp(Vec2(32, 48));    // the release after a cancel is not a tap
+    fresh.stepFrame();
+
+    using P = TouchPhase;
+    const std::vector<std::pair<P, Vec2>> want = {
+        {P::Began, {320, 480}}, {P::Moved, {160, 240}}, {P::Ended, {160, 240}},
+        {P::Began, {64, 864}},  {P::Cancelled, {64, 864}}};
+    ASSERT_EQ(log.events.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(log.events[i].first, want[i].first) << i;
+        EXPECT_NEAR(log.events[i].second.x, want[i].second.x, 1e-3) << i;
+        EXPECT_NEAR(log.events[i].second.y, want[i].second.y, 1e-3) << i;
+    }
+    Director::shared().setFrameSize(Size(640, 960));
+}
