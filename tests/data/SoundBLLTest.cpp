@@ -1,0 +1,127 @@
+#include "DataTestEnv.h"
+#include "SoundBLL.h"
+
+namespace {
+
+using engine::AudioRequest;
+
+class Sound : public DataTest {
+protected:
+    engine::RecordingAudioBackend& rec() { return *engine::Audio::shared().recorder(); }
+    int setting(const char* key) { return engine::Settings::shared().getInt(key); }
+    // The main menu's sound button: one press toggles music and effects together.
+    void pressSoundButton() {
+        SoundBLL* s = SoundBLL::getInstance();
+        s->setMusicMute(!s->isMusicMute());
+        s->setEffectMute(!s->isEffectMute());
+    }
+    // What the next run of the application sees: settings re-read from disk, an audio
+    // engine at full volume, a new sound store.
+    void restart() {
+        SoundBLL::destroyInstance();
+        engine::Settings::shared().reload();
+        engine::Audio::shared().setMusicVolume(1.0f);
+        engine::Audio::shared().setEffectsVolume(1.0f);
+        engine::Audio::shared().setBackend(nullptr);
+        rec().clear();
+    }
+};
+
+TEST_F(Sound, FreshInstallPlaysEverythingAtFullVolume) {
+    SoundBLL* s = SoundBLL::getInstance();
+    EXPECT_TRUE(s->isFirstRun());
+    EXPECT_TRUE(s->isSoundFirstRun());
+    EXPECT_FALSE(s->isEffectMute());
+    EXPECT_FALSE(s->isMusicMute());
+    EXPECT_EQ(s->getcurrBackground()->getString(), "0");
+
+    s->playEffect("data/sound/anniu.WAV");
+    s->playbackground("data/sound/beijingyinyue.mp3");
+    ASSERT_EQ(rec().requests().size(), 2u) << "no volume changes on a fresh install";
+    const AudioRequest& effect = rec().requests()[0];
+    EXPECT_EQ(effect.kind, AudioRequest::Effect);
+    EXPECT_FALSE(effect.loop);
+    EXPECT_EQ(effect.pitch, 1.0f);
+    EXPECT_EQ(effect.pan, 0.0f);
+    EXPECT_EQ(effect.gain, 1.0f);
+    EXPECT_EQ(effect.effectsVolume, 1.0f);
+    const AudioRequest& music = rec().requests()[1];
+    EXPECT_EQ(music.kind, AudioRequest::Music);
+    EXPECT_TRUE(music.loop);
+    EXPECT_EQ(music.musicVolume, 1.0f);
+}
+
+TEST_F(Sound, OneToggleMutesBothAndASecondRestoresThem) {
+    pressSoundButton();
+    EXPECT_EQ(setting("musicVol"), 0);
+    EXPECT_EQ(setting("effectVol"), 0);
+    EXPECT_EQ(setting("kFirstRunSoundSet"), 1);
+    EXPECT_EQ(setting("kFirstSoundRunSoundSet"), 1);
+    EXPECT_EQ(rec().musicVolume(), 0.0f);
+    EXPECT_EQ(rec().effectsVolume(), 0.0f);
+    EXPECT_TRUE(SoundBLL::getInstance()->isMusicMute());
+
+    pressSoundButton();
+    EXPECT_EQ(setting("musicVol"), 1);
+    EXPECT_EQ(setting("effectVol"), 1);
+    EXPECT_EQ(rec().musicVolume(), 1.0f);
+    EXPECT_EQ(rec().effectsVolume(), 1.0f);
+    EXPECT_FALSE(SoundBLL::getInstance()->isEffectMute());
+}
+
+TEST_F(Sound, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
+    pressSoundButton();
+    restart();
+    SoundBLL* s = SoundBLL::getInstance();
+    EXPECT_TRUE(s->isMusicMute());
+    EXPECT_TRUE(s->isEffectMute());
+
+    s->playbackground("data/sound/beijingyinyue.mp3");
+    s->playEffect("data/sound/anniu.WAV");
+    s->playEffect("data/sound/jinbi.WAV");
+    const auto& r = rec().requests();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0].kind, AudioRequest::MusicVolume);
+    EXPECT_EQ(r[1].kind, AudioRequest::Music);
+    EXPECT_EQ(r[1].musicVolume, 0.0f) << "the track starts silent, it is not skipped";
+    for (int i : {2, 4}) {
+        EXPECT_EQ(r[i].kind, AudioRequest::EffectsVolume);
+        EXPECT_EQ(r[i + 1].kind, AudioRequest::Effect);
+        EXPECT_EQ(r[i + 1].effectsVolume, 0.0f);
+    }
+    // The setting survives the re-application.
+    restart();
+    EXPECT_TRUE(SoundBLL::getInstance()->isMusicMute());
+}
+
+TEST_F(Sound, SameBackgroundKeepsPlayingAndANewOneSwitches) {
+    SoundBLL* s = SoundBLL::getInstance();
+    s->playbackground("data/sound/beijingyinyue.mp3");
+    s->playbackground("data/sound/beijingyinyue.mp3");
+    EXPECT_EQ(rec().countOf(AudioRequest::Music), 1);
+    s->playbackground("data/sound/beijingyinyue_youxi.wav");
+    EXPECT_EQ(rec().countOf(AudioRequest::Music), 2);
+    EXPECT_EQ(rec().currentMusic(), "data/sound/beijingyinyue_youxi.wav");
+    EXPECT_EQ(s->getcurrBackground()->getString(), "data/sound/beijingyinyue_youxi.wav");
+
+    s->setMusicPause();
+    EXPECT_TRUE(rec().musicPaused());
+    s->setMusicResume();
+    EXPECT_FALSE(rec().musicPaused());
+    s->preloadEffect("data/sound/anniu.WAV");
+    EXPECT_EQ(rec().countOf(AudioRequest::Preload, "data/sound/anniu.WAV"), 1);
+}
+
+TEST_F(Sound, CurrentBackgroundIsRetainedAndReleased) {
+    SoundBLL* s = SoundBLL::getInstance();
+    QZString* track = QZString::create("x.mp3");
+    s->setcurrBackground(track);
+    s->setcurrBackground(track);  // the same string: no extra reference
+    engine::ReleasePool::current().drain();
+    EXPECT_EQ(track->referenceCount(), 1u);
+    const std::size_t before = engine::Object::liveCount();
+    SoundBLL::destroyInstance();
+    EXPECT_EQ(engine::Object::liveCount(), before - 2) << "the store and its string";
+}
+
+}  // namespace
