@@ -15,7 +15,10 @@ bool warnedMissing = false;
 
 }  // namespace
 
-void TextRaster::setRasterizer(Rasterizer rasterizer) { installed() = std::move(rasterizer); }
+void TextRaster::setRasterizer(Rasterizer rasterizer) {
+    installed() = std::move(rasterizer);
+    warnedMissing = false;  // taking one away again deserves its own line
+}
 
 bool TextRaster::hasRasterizer() { return static_cast<bool>(installed()); }
 
