@@ -1,7 +1,6 @@
 #include "engine/ui/Panel.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/Sprite.h"
 
 namespace engine::ui {
 
@@ -19,35 +18,13 @@ void Panel::setBackgroundColor(const Rgba& color) {
 }
 
 void Panel::setBackgroundImage(const std::string& path, bool scale9, const CapInsets* insets) {
-    imagePath_ = path;
-    image_.reset();
-    if (path.empty()) return;
-    if (scale9) {
-        image_.reset(insets ? NineSlice::create(path, *insets) : NineSlice::create(path));
-    } else {
-        image_.reset(Sprite::create(path));
-    }
-    layoutBackground();
+    background_.load(path, scale9, insets ? *insets : CapInsets(), insets != nullptr);
+    background_.fit(getContentSize());
 }
 
 void Panel::setContentSize(const Size& s) {
     Widget::setContentSize(s);
-    layoutBackground();
-}
-
-void Panel::layoutBackground() {
-    Node* image = image_.get();
-    if (!image) return;
-    const Size size = getContentSize();
-    image->setAnchorPoint(Vec2(0, 0));
-    image->setPosition(0, 0);
-    if (dynamic_cast<NineSlice*>(image)) {
-        image->setContentSize(size);
-    } else {
-        const Size natural = image->getContentSize();
-        image->setScale(natural.width > 0 ? size.width / natural.width : 1,
-                        natural.height > 0 ? size.height / natural.height : 1);
-    }
+    background_.fit(s);
 }
 
 void Panel::visit(Renderer& renderer, const Transform2D& parentToWorld) {
@@ -79,7 +56,7 @@ void Panel::draw(Renderer& renderer, const Transform2D& toWorld) {
         static const std::uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
         if (alpha > 0) renderer.drawTriangles(nullptr, v, 4, kQuad, 6, BlendMode::Normal);
     }
-    drawPart(image_.get(), renderer, toWorld);
+    drawPart(background_.node(), renderer, toWorld);
 }
 
 }  // namespace engine::ui

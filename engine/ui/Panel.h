@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/NineSlice.h"
+#include "engine/ui/PicturePart.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -22,7 +22,7 @@ public:
     // Stretched to the panel's size; nine-sliced when `scale9`. An empty path removes it.
     void setBackgroundImage(const std::string& path, bool scale9 = false,
                             const CapInsets* insets = nullptr);
-    const std::string& getBackgroundImage() const { return imagePath_; }
+    const std::string& getBackgroundImage() const { return background_.path(); }
 
     void setClippingEnabled(bool on) { clip_ = on; }
     bool isClippingEnabled() const { return clip_; }
@@ -34,13 +34,11 @@ public:
 
 protected:
     Panel() = default;
-    void layoutBackground();
 
 private:
     bool hasColor_ = false;
     Rgba color_;
-    std::string imagePath_;
-    Retained<Node> image_;
+    PicturePart background_;
     bool clip_ = false;
 };
 
