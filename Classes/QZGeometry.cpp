@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
 namespace {
 
 float lengthOf(const engine::Vec2& d) {
@@ -59,6 +63,36 @@ bool lineIntersect(const engine::Vec2& a, const engine::Vec2& b, const engine::V
 }
 
 }  // namespace
+
+engine::Vec2 QZVec2Make(float x, float y) {
+    const engine::Director& director = engine::Director::shared();
+    const engine::Size size = director.visibleSize();
+    const engine::Vec2 origin = director.visibleOrigin();
+    return engine::Vec2(origin.x + size.width * x, origin.y + size.height * y);
+}
+
+engine::Vec2 QZVec2RateMake(const engine::Node* node, float x, float y) {
+    if (!node) {
+        ENGINE_ASSERT(false, "QZVec2RateMake needs a node");
+        return engine::Vec2(0, 0);
+    }
+    const engine::Size& size = node->getContentSize();
+    return engine::Vec2(size.width * x, size.height * y);
+}
+
+engine::Vec2 QZScaleRate() {
+    const engine::Director& director = engine::Director::shared();
+    const engine::Size visible = director.visibleSize();
+    const engine::Size& design = director.designSize();
+    return engine::Vec2(visible.width / design.width, visible.height / design.height);
+}
+
+void fitToVisibleSize(engine::Node* node) {
+    if (!node) return;
+    const engine::Vec2 rate = QZScaleRate();
+    node->setScaleX(rate.x);
+    node->setScaleY(rate.y);
+}
 
 float QZDistance(const engine::Vec2& a, const engine::Vec2& b) { return lengthOf(a - b); }
 

@@ -11,7 +11,7 @@ class Node;
 }
 
 // Placement at fractions of the visible area or of a node, so layouts hold on every aspect
-// ratio. These need the director (QZPlacement.cpp).
+// ratio (the director's visible area; under exact fit it is the whole design canvas).
 engine::Vec2 QZVec2Make(float x, float y);
 engine::Vec2 QZVec2RateMake(const engine::Node* node, float x, float y);
 void fitToVisibleSize(engine::Node* node);

@@ -8,13 +8,15 @@
 #include "QZTools.h"
 #include "engine/core/Random.h"
 #include "engine/core/ReleasePool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 
 using engine::Rect;
 using engine::Vec2;
 
 namespace {
 
-TEST(Geometry, AnglesAtTheAxesAndDiagonals) {
+TEST(QZGeometry, AnglesAtTheAxesAndDiagonals) {
     struct Case {
         Vec2 a;
         float ccp;      // QZccpAngle(a, origin), radians counter-clockwise
@@ -47,7 +49,7 @@ TEST(Geometry, AnglesAtTheAxesAndDiagonals) {
     EXPECT_TRUE(std::signbit(same));
 }
 
-TEST(Geometry, BulletAngleUsesTheSlopeOnly) {
+TEST(QZGeometry, BulletAngleUsesTheSlopeOnly) {
     struct Case {
         Vec2 a, b;
         float expected;
@@ -74,7 +76,7 @@ TEST(Geometry, BulletAngleUsesTheSlopeOnly) {
     EXPECT_TRUE(std::isnan(QZTools::getVec2Anage({1, 1}, {1, 1})));
 }
 
-TEST(Geometry, DistancesAndDurations) {
+TEST(QZGeometry, DistancesAndDurations) {
     const Vec2 a(0, 0), b(3, 4);
     EXPECT_EQ(QZDistance(a, b), 5.0f);
     EXPECT_EQ(QZDistanceRate(a, b, 2.0f), 2.5f);
@@ -104,7 +106,7 @@ TEST(Geometry, DistancesAndDurations) {
     EXPECT_EQ(QZMoveDuration(a, b, 20, 2), 0.5f);
 }
 
-TEST(Geometry, PointAlongAPolylineInBothForms) {
+TEST(QZGeometry, PointAlongAPolylineInBothForms) {
     const std::vector<Vec2> path = {{0, 0}, {10, 0}, {10, 10}};
     std::vector<engine::Retained<QZPoint>> boxed;
     for (const Vec2& p : path) boxed.emplace_back(QZPoint::create(p));
@@ -140,7 +142,7 @@ TEST(Geometry, PointAlongAPolylineInBothForms) {
     engine::ReleasePool::current().drain();
 }
 
-TEST(Geometry, SegmentMeetsRectangleBorderInEdgeOrder) {
+TEST(QZGeometry, SegmentMeetsRectangleBorderInEdgeOrder) {
     const Rect r(0, 0, 10, 10);
     struct Case {
         const char* what;
@@ -165,7 +167,7 @@ TEST(Geometry, SegmentMeetsRectangleBorderInEdgeOrder) {
     }
 }
 
-TEST(Random, GetRandFollowsItsFormulaAndSpreadsEvenly) {
+TEST(QZRandom, GetRandFollowsItsFormulaAndSpreadsEvenly) {
     engine::Random& rng = engine::Random::shared();
     rng.seed(20261222);
     const float u = rng.uniform();
@@ -193,6 +195,30 @@ TEST(Random, GetRandFollowsItsFormulaAndSpreadsEvenly) {
     // The extremes of int stay defined.
     const int big = QZTools::getRand(0, std::numeric_limits<int>::max());
     EXPECT_GE(big, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QZPlacement, FractionsOfTheVisibleAreaAndOfANode) {
+    engine::Director::shared().setDesignSize(engine::Size(640, 960));
+    EXPECT_EQ(QZVec2Make(0, 0), Vec2(0, 0));
+    EXPECT_EQ(QZVec2Make(0.5f, 0.5f), Vec2(320, 480));
+    EXPECT_EQ(QZVec2Make(1, 1), Vec2(640, 960));
+    EXPECT_EQ(QZVec2Make(0.5f, 0.8f), Vec2(320, 768));
+    EXPECT_EQ(QZScaleRate(), Vec2(1, 1));
+
+    engine::Retained<engine::Node> node(engine::Node::create());
+    node->setContentSize(engine::Size(200, 95));
+    node->setScale(3.0f);
+    EXPECT_EQ(QZVec2RateMake(node.get(), 0.5f, 0.5f), Vec2(100, 47.5f));
+    EXPECT_EQ(QZVec2RateMake(node.get(), 0.12f, 1), Vec2(24, 95));
+    fitToVisibleSize(node.get());
+    EXPECT_EQ(node->getScaleX(), 1.0f);
+    EXPECT_EQ(node->getScaleY(), 1.0f);
+    node.reset();
+    engine::ReleasePool::current().drain();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ namespace {
 
 using engine::AudioRequest;
 
-class Sound : public DataTest {
+class SoundGate : public DataTest {
 protected:
     engine::RecordingAudioBackend& rec() { return *engine::Audio::shared().recorder(); }
     int setting(const char* key) { return engine::Settings::shared().getInt(key); }
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(Sound, FreshInstallPlaysEverythingAtFullVolume) {
+TEST_F(SoundGate, FreshInstallPlaysEverythingAtFullVolume) {
     SoundBLL* s = SoundBLL::getInstance();
     EXPECT_TRUE(s->isFirstRun());
     EXPECT_TRUE(s->isSoundFirstRun());
@@ -51,7 +51,7 @@ TEST_F(Sound, FreshInstallPlaysEverythingAtFullVolume) {
     EXPECT_EQ(music.musicVolume, 1.0f);
 }
 
-TEST_F(Sound, OneToggleMutesBothAndASecondRestoresThem) {
+TEST_F(SoundGate, OneToggleMutesBothAndASecondRestoresThem) {
     pressSoundButton();
     EXPECT_EQ(setting("musicVol"), 0);
     EXPECT_EQ(setting("effectVol"), 0);
@@ -69,7 +69,7 @@ TEST_F(Sound, OneToggleMutesBothAndASecondRestoresThem) {
     EXPECT_FALSE(SoundBLL::getInstance()->isEffectMute());
 }
 
-TEST_F(Sound, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
+TEST_F(SoundGate, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
     pressSoundButton();
     restart();
     SoundBLL* s = SoundBLL::getInstance();
@@ -94,7 +94,7 @@ TEST_F(Sound, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
     EXPECT_TRUE(SoundBLL::getInstance()->isMusicMute());
 }
 
-TEST_F(Sound, SameBackgroundKeepsPlayingAndANewOneSwitches) {
+TEST_F(SoundGate, SameBackgroundKeepsPlayingAndANewOneSwitches) {
     SoundBLL* s = SoundBLL::getInstance();
     s->playbackground("data/sound/beijingyinyue.mp3");
     s->playbackground("data/sound/beijingyinyue.mp3");
@@ -112,7 +112,7 @@ TEST_F(Sound, SameBackgroundKeepsPlayingAndANewOneSwitches) {
     EXPECT_EQ(rec().countOf(AudioRequest::Preload, "data/sound/anniu.WAV"), 1);
 }
 
-TEST_F(Sound, CurrentBackgroundIsRetainedAndReleased) {
+TEST_F(SoundGate, CurrentBackgroundIsRetainedAndReleased) {
     SoundBLL* s = SoundBLL::getInstance();
     QZString* track = QZString::create("x.mp3");
     s->setcurrBackground(track);

@@ -12,9 +12,9 @@
 
 namespace {
 
-using Stores = DataTest;
+using ModelStores = DataTest;
 
-TEST_F(Stores, ToolsPriceUsesTheIntegerGrowthRule) {
+TEST_F(ModelStores, ToolsPriceUsesTheIntegerGrowthRule) {
     ToolsBLL* tools = ToolsBLL::getInstance();
     ToolsModel* m = tools->modelBLL().getModel(2);
     struct Case {
@@ -36,7 +36,7 @@ TEST_F(Stores, ToolsPriceUsesTheIntegerGrowthRule) {
     }
 }
 
-TEST_F(Stores, UpgradeIsSavedAndSeenByTheNextInstance) {
+TEST_F(ModelStores, UpgradeIsSavedAndSeenByTheNextInstance) {
     ToolsBLL* tools = ToolsBLL::getInstance();
     std::vector<ToolsModel*> all;
     tools->getAllTools(all);
@@ -58,7 +58,7 @@ TEST_F(Stores, UpgradeIsSavedAndSeenByTheNextInstance) {
     EXPECT_EQ(again->getToolsPrice(ToolsBLL::kAttack), nextPrice);
 }
 
-TEST_F(Stores, UpgradeEffectsReadTheirRecordByPosition) {
+TEST_F(ModelStores, UpgradeEffectsReadTheirRecordByPosition) {
     ToolsBLL* tools = ToolsBLL::getInstance();
     const int values[5] = {30, 2, 25, 1, 40};
     for (int i = 0; i < 5; ++i) tools->modelBLL().getModel(i)->AddValue = values[i];
@@ -71,7 +71,7 @@ TEST_F(Stores, UpgradeEffectsReadTheirRecordByPosition) {
 }
 
 // Unsaved changes vanish with the instance: the next user reads the file afresh.
-TEST_F(Stores, SingletonTeardownRereadsTheFile) {
+TEST_F(ModelStores, SingletonTeardownRereadsTheFile) {
     GoldBLL* gold = GoldBLL::getInstance();
     EXPECT_EQ(GoldBLL::getInstance(), gold);
     std::vector<GoldModel*> packs;
@@ -90,7 +90,7 @@ TEST_F(Stores, SingletonTeardownRereadsTheFile) {
     EXPECT_EQ(gems.size(), 6u) << "appends without clearing";
 }
 
-TEST_F(Stores, OwnedHeroesAndUnlockedBossesComeInTableOrder) {
+TEST_F(ModelStores, OwnedHeroesAndUnlockedBossesComeInTableOrder) {
     RoleBLL* roles = RoleBLL::create();
     EnemyBLL* enemies = EnemyBLL::create();
     for (int i = 0; i < 15; ++i) roles->modelBLL().getModel(i)->IsBuy = 0;
@@ -121,7 +121,7 @@ TEST_F(Stores, OwnedHeroesAndUnlockedBossesComeInTableOrder) {
     EXPECT_EQ(all.size(), 30u);
 }
 
-TEST_F(Stores, BuyingAndUnlockingMarkTablePositionsAndSave) {
+TEST_F(ModelStores, BuyingAndUnlockingMarkTablePositionsAndSave) {
     RoleBLL* roles = RoleBLL::create();
     roles->modelBLL().getModel(3)->RoleID = 99;  // the position counts, not the id
     roles->setBuyRole(3);
@@ -133,7 +133,7 @@ TEST_F(Stores, BuyingAndUnlockingMarkTablePositionsAndSave) {
     EXPECT_EQ(EnemyBLL::create()->modelBLL().getModel(4)->IsUnLock, 1);
 }
 
-TEST_F(Stores, RoleLookupFindsTheFirstMatchingId) {
+TEST_F(ModelStores, RoleLookupFindsTheFirstMatchingId) {
     RoleBLL* roles = RoleBLL::create();
     roles->modelBLL().getModel(13)->RoleID = 12;  // a duplicate after the real 12
     RoleModel* twelve = roles->getRoleModel(12);
@@ -142,7 +142,7 @@ TEST_F(Stores, RoleLookupFindsTheFirstMatchingId) {
     EXPECT_EQ(roles->getRoleModel(4711), nullptr);
 }
 
-TEST_F(Stores, LivePlayerStoresHoldSeparateTables) {
+TEST_F(ModelStores, LivePlayerStoresHoldSeparateTables) {
     PlayerBLL* early = PlayerBLL::create();
     PlayerBLL* buyer = PlayerBLL::create();
     const int gold = early->getPlayerModel()->Gold;
@@ -156,7 +156,7 @@ TEST_F(Stores, LivePlayerStoresHoldSeparateTables) {
     EXPECT_EQ(later->getPlayerModel()->CurrRoleID, 3);
 }
 
-TEST_F(Stores, PerUseStoresLiveUntilThePoolDrainsUnlessRetained) {
+TEST_F(ModelStores, PerUseStoresLiveUntilThePoolDrainsUnlessRetained) {
     const std::size_t before = engine::Object::liveCount();
     PlayerBLL* kept = PlayerBLL::create();
     RoleBLL::create();
@@ -172,7 +172,7 @@ TEST_F(Stores, PerUseStoresLiveUntilThePoolDrainsUnlessRetained) {
 }
 
 // The shipped design data: what the battle, the store and the gallery rely on.
-TEST_F(Stores, SeedDataHoldsTogether) {
+TEST_F(ModelStores, SeedDataHoldsTogether) {
     EnemyBLL* enemies = EnemyBLL::create();
     int lastHp = 0;
     for (int i = 0; i < 11; ++i) {
