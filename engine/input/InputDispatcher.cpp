@@ -6,16 +6,22 @@
 
 namespace engine {
 
-TouchListener* TouchListener::create() { return autoreleased(new TouchListener()); }
+TouchListener* TouchListener::create() {
+    return autoreleased(new TouchListener());
+}
 
-KeyListener* KeyListener::create() { return autoreleased(new KeyListener()); }
+KeyListener* KeyListener::create() {
+    return autoreleased(new KeyListener());
+}
 
 InputDispatcher& InputDispatcher::shared() {
     static InputDispatcher instance;
     return instance;
 }
 
-bool InputDispatcher::hears(const Node* node) { return node != nullptr && node->isRunning(); }
+bool InputDispatcher::hears(const Node* node) {
+    return node != nullptr && node->isRunning();
+}
 
 namespace {
 
@@ -42,7 +48,8 @@ std::vector<std::shared_ptr<Entry>> extract(std::vector<std::shared_ptr<Entry>>&
 }  // namespace
 
 void InputDispatcher::addTouchListener(TouchListener* listener, Node* node) {
-    ENGINE_ASSERT(listener != nullptr && node != nullptr, "touch listener needs a listener and a node");
+    ENGINE_ASSERT(listener != nullptr && node != nullptr,
+                  "touch listener needs a listener and a node");
     if (!listener || !node) return;
     for (const auto& e : touch_) {
         if (e->listener.get() == listener) {
@@ -58,7 +65,8 @@ void InputDispatcher::addTouchListener(TouchListener* listener, Node* node) {
 }
 
 void InputDispatcher::addKeyListener(KeyListener* listener, Node* node) {
-    ENGINE_ASSERT(listener != nullptr && node != nullptr, "key listener needs a listener and a node");
+    ENGINE_ASSERT(listener != nullptr && node != nullptr,
+                  "key listener needs a listener and a node");
     if (!listener || !node) return;
     for (const auto& e : keys_) {
         if (e->listener.get() == listener) {
@@ -74,7 +82,8 @@ void InputDispatcher::addKeyListener(KeyListener* listener, Node* node) {
 }
 
 void InputDispatcher::removeTouchListener(TouchListener* listener) {
-    auto removed = extract(touch_, [&](const TouchEntry& e) { return e.listener.get() == listener; });
+    auto removed =
+        extract(touch_, [&](const TouchEntry& e) { return e.listener.get() == listener; });
     auto unclaimed = extract(claimants_, [&](const TouchEntry& e) { return !e.alive; });
 }
 
@@ -82,7 +91,9 @@ void InputDispatcher::removeKeyListener(KeyListener* listener) {
     auto removed = extract(keys_, [&](const KeyEntry& e) { return e.listener.get() == listener; });
 }
 
-void InputDispatcher::removeListenersFor(Node* node) { forgetNode(node); }
+void InputDispatcher::removeListenersFor(Node* node) {
+    forgetNode(node);
+}
 
 void InputDispatcher::forgetNode(Node* node) {
     if (!node) return;
@@ -205,9 +216,13 @@ void InputDispatcher::dispatchKey(int key, bool pressed) {
     }
 }
 
-std::size_t InputDispatcher::touchListenerCount() const { return touch_.size(); }
+std::size_t InputDispatcher::touchListenerCount() const {
+    return touch_.size();
+}
 
-std::size_t InputDispatcher::keyListenerCount() const { return keys_.size(); }
+std::size_t InputDispatcher::keyListenerCount() const {
+    return keys_.size();
+}
 
 void InputDispatcher::reset() {
     auto t = extract(touch_, [](const TouchEntry&) { return true; });

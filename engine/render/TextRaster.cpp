@@ -20,7 +20,9 @@ void TextRaster::setRasterizer(Rasterizer rasterizer) {
     warnedMissing = false;  // taking one away again deserves its own line
 }
 
-bool TextRaster::hasRasterizer() { return static_cast<bool>(installed()); }
+bool TextRaster::hasRasterizer() {
+    return static_cast<bool>(installed());
+}
 
 bool TextRaster::rasterize(const TextRequest& request, TextBitmap& out) {
     out = TextBitmap{};

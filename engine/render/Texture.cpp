@@ -21,7 +21,8 @@ Texture* Texture::create(const std::string& path, int width, int height,
     const std::size_t expected =
         width > 0 && height > 0 ? std::size_t(width) * std::size_t(height) * 4 : 0;
     if (width < 0 || height < 0 || rgba.size() != expected) {
-        log("Texture '%s': %d x %d with %zu bytes of pixels is inconsistent; using an empty picture",
+        log("Texture '%s': %d x %d with %zu bytes of pixels is inconsistent; using an empty "
+            "picture",
             path.c_str(), width, height, rgba.size());
         width = height = 0;
         rgba.clear();
@@ -65,7 +66,9 @@ TextureCache& TextureCache::shared() {
     return instance;
 }
 
-void TextureCache::setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+void TextureCache::setDecoder(Decoder decoder) {
+    decoder_ = std::move(decoder);
+}
 
 Texture* TextureCache::get(const std::string& path) {
     auto it = textures_.find(path);

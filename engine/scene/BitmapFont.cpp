@@ -180,11 +180,13 @@ bool BitmapFont::parseText(const std::string& text) {
                 !need(l, "xoffset", g.xoffset) || !need(l, "yoffset", g.yoffset) ||
                 !need(l, "xadvance", g.xadvance) || !need(l, "page", g.page)) {
                 // A line cut short would otherwise pass with a wrong advance or offset.
-                return fail("'char' lacks one of id x y width height xoffset yoffset xadvance page");
+                return fail(
+                    "'char' lacks one of id x y width height xoffset yoffset xadvance page");
             }
-            if (g.page < 0 || g.page >= declaredPages) return fail("'char' on a page the font lacks");
-            if (g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 ||
-                g.x + g.width > scaleW_ || g.y + g.height > scaleH_) {
+            if (g.page < 0 || g.page >= declaredPages)
+                return fail("'char' on a page the font lacks");
+            if (g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 || g.x + g.width > scaleW_ ||
+                g.y + g.height > scaleH_) {
                 return fail("'char' rectangle lies outside the page");
             }
             glyphs_[g.id] = g;
@@ -209,7 +211,8 @@ bool BitmapFont::parseText(const std::string& text) {
     for (const auto& p : pages_) pagesFound += p.empty() ? 0 : 1;
     if (pagesFound != declaredPages) return fail("fewer 'page' lines than 'common' declares");
     // A file cut short loses its last lines; the declared counts tell.
-    if (declaredChars > charLines) return fail("fewer 'char' lines than 'chars' declares (truncated?)");
+    if (declaredChars > charLines)
+        return fail("fewer 'char' lines than 'chars' declares (truncated?)");
     if (declaredKernings > kerningLines) {
         return fail("fewer 'kerning' lines than 'kernings' declares (truncated?)");
     }

@@ -15,7 +15,11 @@ std::vector<int> decodeUtf8(const std::string& text) {
     std::size_t i = 0;
     while (i < n) {
         const unsigned c = s[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        int len = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 0;
         if (len == 0 || i + std::size_t(len) > n) {
             out.push_back(0xFFFD);
             ++i;
@@ -186,11 +190,9 @@ void BitmapTextLabel::layout() {
             if (g.width > 0 && g.height > 0) {
                 const float left = x + float(g.xoffset) + imageOffset_.x;
                 const float bottom = lineTop - float(g.yoffset + g.height) + imageOffset_.y;
-                placed_.push_back(PlacedGlyph{line[i].cp,
-                                              Rect(left, bottom, float(g.width), float(g.height)),
-                                              Rect(float(g.x), float(g.y), float(g.width),
-                                                   float(g.height)),
-                                              g.page});
+                placed_.push_back(PlacedGlyph{
+                    line[i].cp, Rect(left, bottom, float(g.width), float(g.height)),
+                    Rect(float(g.x), float(g.y), float(g.width), float(g.height)), g.page});
             }
             x += float(g.xadvance);
         }
@@ -216,10 +218,9 @@ void BitmapTextLabel::draw(Renderer& renderer, const Transform2D& toWorld) {
             if (vertices.size() + 4 > 65535) break;
             const float u0 = p->source.minX() / tw, u1 = p->source.maxX() / tw;
             const float v0 = p->source.minY() / th, v1 = p->source.maxY() / th;
-            const Vec2 corners[4] = {Vec2(p->dest.minX(), p->dest.minY()),
-                                     Vec2(p->dest.maxX(), p->dest.minY()),
-                                     Vec2(p->dest.minX(), p->dest.maxY()),
-                                     Vec2(p->dest.maxX(), p->dest.maxY())};
+            const Vec2 corners[4] = {
+                Vec2(p->dest.minX(), p->dest.minY()), Vec2(p->dest.maxX(), p->dest.minY()),
+                Vec2(p->dest.minX(), p->dest.maxY()), Vec2(p->dest.maxX(), p->dest.maxY())};
             const float us[4] = {u0, u1, u0, u1};
             const float vs[4] = {v1, v1, v0, v0};
             std::uint16_t idx[6];

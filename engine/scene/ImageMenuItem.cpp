@@ -32,8 +32,7 @@ Sprite* ImageMenuItem::addImage(const std::string& path) {
     return s;
 }
 
-bool ImageMenuItem::initWithImages(const std::string& normalImage,
-                                   const std::string& selectedImage,
+bool ImageMenuItem::initWithImages(const std::string& normalImage, const std::string& selectedImage,
                                    const std::string& disabledImage, Callback callback) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));

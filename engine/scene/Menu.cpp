@@ -49,7 +49,8 @@ ImageMenuItem* Menu::itemAt(const Vec2& worldPoint) const {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<ImageMenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(worldPoint)) {
+        if (item && item->isVisible() && item->isEnabled() &&
+            item->containsWorldPoint(worldPoint)) {
             return item;
         }
     }

@@ -45,7 +45,9 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
     return finish(s, s->initWithTexture(texture, rect));
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect());
+}
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     if (!Node::init()) return false;
@@ -62,7 +64,9 @@ void Sprite::setTexture(Texture* texture) {
     setTextureRect(wholeOf(texture));
 }
 
-void Sprite::setTexture(const std::string& path) { setTexture(TextureCache::shared().get(path)); }
+void Sprite::setTexture(const std::string& path) {
+    setTexture(TextureCache::shared().get(path));
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;

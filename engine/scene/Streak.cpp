@@ -9,8 +9,9 @@ namespace engine {
 
 Streak* Streak::create(float fadeSeconds, float minSegment, float strokeWidth, const Rgb& color,
                        const std::string& texturePath) {
-    return createWithTexture(fadeSeconds, minSegment, strokeWidth, color,
-                             texturePath.empty() ? nullptr : TextureCache::shared().get(texturePath));
+    return createWithTexture(
+        fadeSeconds, minSegment, strokeWidth, color,
+        texturePath.empty() ? nullptr : TextureCache::shared().get(texturePath));
 }
 
 Streak* Streak::createWithTexture(float fadeSeconds, float minSegment, float strokeWidth,
@@ -41,7 +42,9 @@ void Streak::onEnter() {
     scheduleUpdate();
 }
 
-void Streak::reset() { points_.clear(); }
+void Streak::reset() {
+    points_.clear();
+}
 
 void Streak::update(float dt) {
     for (auto& p : points_) p.age += dt;
@@ -88,8 +91,11 @@ void Streak::buildGeometry(const Transform2D& parentToWorld, std::vector<Vertex>
     }
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const auto k = std::uint16_t(2 * i);
-        const std::uint16_t tri[6] = {k, std::uint16_t(k + 1), std::uint16_t(k + 2),
-                                      std::uint16_t(k + 1), std::uint16_t(k + 3),
+        const std::uint16_t tri[6] = {k,
+                                      std::uint16_t(k + 1),
+                                      std::uint16_t(k + 2),
+                                      std::uint16_t(k + 1),
+                                      std::uint16_t(k + 3),
                                       std::uint16_t(k + 2)};
         indices.insert(indices.end(), tri, tri + 6);
     }

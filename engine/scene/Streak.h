@@ -21,13 +21,13 @@ public:
         float age;      // seconds
     };
 
-    static Streak* create(float fadeSeconds, float minSegment, float strokeWidth,
-                          const Rgb& color, const std::string& texturePath);
+    static Streak* create(float fadeSeconds, float minSegment, float strokeWidth, const Rgb& color,
+                          const std::string& texturePath);
     static Streak* createWithTexture(float fadeSeconds, float minSegment, float strokeWidth,
                                      const Rgb& color, Texture* texture);
 
-    bool initWithTexture(float fadeSeconds, float minSegment, float strokeWidth,
-                         const Rgb& color, Texture* texture);
+    bool initWithTexture(float fadeSeconds, float minSegment, float strokeWidth, const Rgb& color,
+                         Texture* texture);
 
     // Ages the points and records the current position.
     void update(float dt) override;

@@ -5,9 +5,8 @@
 
 namespace engine {
 
-TextLabel* TextLabel::create(const std::string& text, const std::string& fontPath,
-                             float fontSize, const Size& dimensions, TextHAlign hAlign,
-                             TextVAlign vAlign) {
+TextLabel* TextLabel::create(const std::string& text, const std::string& fontPath, float fontSize,
+                             const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     auto* l = new TextLabel();
     if (!l->initWithText(text, fontPath, fontSize, dimensions, hAlign, vAlign)) {
         delete l;
@@ -17,9 +16,8 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontPat
     return l;
 }
 
-bool TextLabel::initWithText(const std::string& text, const std::string& fontPath,
-                             float fontSize, const Size& dimensions, TextHAlign hAlign,
-                             TextVAlign vAlign) {
+bool TextLabel::initWithText(const std::string& text, const std::string& fontPath, float fontSize,
+                             const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setCascadeOpacityEnabled(true);

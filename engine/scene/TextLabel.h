@@ -17,9 +17,8 @@ public:
     static constexpr const char* kDefaultFont = "data/font/ui_font.ttf";
 
     // An empty font path means the default font; zero dimensions fit the text.
-    static TextLabel* create(const std::string& text, const std::string& fontPath,
-                             float fontSize, const Size& dimensions = Size(),
-                             TextHAlign hAlign = TextHAlign::Left,
+    static TextLabel* create(const std::string& text, const std::string& fontPath, float fontSize,
+                             const Size& dimensions = Size(), TextHAlign hAlign = TextHAlign::Left,
                              TextVAlign vAlign = TextVAlign::Top);
 
     bool initWithText(const std::string& text, const std::string& fontPath, float fontSize,

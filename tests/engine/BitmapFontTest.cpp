@@ -103,19 +103,21 @@ TEST_F(BitmapFontTest, MissingGlyphsAreSkippedAndLoggedOnce) {
 }
 
 TEST_F(BitmapFontTest, GarbledDescriptorsGiveAnEmptyFontAndAClearLogLine) {
-    const std::string common = "common lineHeight=24 base=20 scaleW=64 scaleH=32 pages=1\n"
-                               "page id=0 file=\"digits.png\"\n";
-    const std::string glyph = "char id=49 x=0 y=0 width=10 height=20 xoffset=1 yoffset=2 xadvance=12 page=0\n";
+    const std::string common =
+        "common lineHeight=24 base=20 scaleW=64 scaleH=32 pages=1\n"
+        "page id=0 file=\"digits.png\"\n";
+    const std::string glyph =
+        "char id=49 x=0 y=0 width=10 height=20 xoffset=1 yoffset=2 xadvance=12 page=0\n";
     const std::string cases[] = {
         "",
         std::string("\x89PNG\r\n\x1a\n\0\0\0", 11),
-        "info face=\"digits\n" + common + glyph,                 // unterminated string
-        "page id=0 file=\"digits.png\"\n" + glyph,                // no common line
+        "info face=\"digits\n" + common + glyph,    // unterminated string
+        "page id=0 file=\"digits.png\"\n" + glyph,  // no common line
         "common lineHeight=0 base=20 scaleW=64 scaleH=32 pages=1\n" + glyph,
-        common + "char id=49 x=0 y=0 width=10\n",                 // fields missing
+        common + "char id=49 x=0 y=0 width=10\n",  // fields missing
         common + "char id=49 x=60 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=9 page=0\n",
         common + "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=9 page=3\n",
-        common + "chars count=2\n" + glyph,                      // cut after the first glyph
+        common + "chars count=2\n" + glyph,  // cut after the first glyph
         common + "chars count=1\n" + glyph + "kernings count=1\n",
     };
     for (const auto& text : cases) {

@@ -97,7 +97,8 @@ TEST_F(InputTest, OnlyTheClaimingListenerHearsTheRestOfTheTouch) {
     harness.touchMove(Vec2(15, 25));
     harness.touchMove(Vec2(30, 40));
     harness.touchUp(Vec2(30, 40));
-    EXPECT_EQ(events, (Events{"top began", "base began", "base moved", "base moved", "base ended"}));
+    EXPECT_EQ(events,
+              (Events{"top began", "base began", "base moved", "base moved", "base ended"}));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].location, Vec2(30, 40));
     EXPECT_EQ(seen[1].previousLocation, Vec2(15, 25));

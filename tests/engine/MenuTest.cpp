@@ -59,10 +59,9 @@ struct MenuTest : ::testing::Test {
         popup->addChild(background);
         menu = Menu::create();
         background->addChild(menu);
-        item = ImageMenuItem::create("test/normal.png", "test/selected.png", "test/disabled.png",
-                                     [this](ImageMenuItem* i) {
-                                         events.push_back("item " + std::to_string(i->getTag()));
-                                     });
+        item = ImageMenuItem::create(
+            "test/normal.png", "test/selected.png", "test/disabled.png",
+            [this](ImageMenuItem* i) { events.push_back("item " + std::to_string(i->getTag())); });
         item->setTag(1);
         item->setPosition(200, 300);
         menu->addChild(item);

@@ -23,8 +23,8 @@ struct NotificationsTest : ::testing::Test {
 
 TEST_F(NotificationsTest, SenderFilterSelectsWhichPostsAnObserverHears) {
     Target hero, other;
-    center.addObserver(&a, "gameLose", [&](Object* s) { calls.push_back(s == &hero ? "a:hero" : "a:?"); },
-                       &hero);
+    center.addObserver(
+        &a, "gameLose", [&](Object* s) { calls.push_back(s == &hero ? "a:hero" : "a:?"); }, &hero);
     center.addObserver(&b, "gameLose", [&](Object* s) {
         calls.push_back(s == nullptr ? "b:null" : s == &hero ? "b:hero" : "b:other");
     });
@@ -54,8 +54,8 @@ TEST_F(NotificationsTest, SenderFilterSelectsWhichPostsAnObserverHears) {
 TEST_F(NotificationsTest, ObserversRemovedOrAddedDuringAPostAreHandledSafely) {
     center.addObserver(&a, "playerInput", [&](Object*) {
         calls.push_back("a");
-        center.removeObserver(&b, "playerInput");      // later in this post: not called
-        center.removeAllObservers(&a);                 // itself, while running
+        center.removeObserver(&b, "playerInput");  // later in this post: not called
+        center.removeAllObservers(&a);             // itself, while running
         center.addObserver(&c, "playerInput", [&](Object*) { calls.push_back("c"); });
     });
     center.addObserver(&b, "playerInput", [&](Object*) { calls.push_back("b"); });

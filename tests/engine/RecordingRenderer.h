@@ -19,8 +19,8 @@ public:
     void drawTriangles(const engine::Texture* texture, const engine::Vertex* vertices,
                        std::size_t vertexCount, const std::uint16_t* indices,
                        std::size_t indexCount, engine::BlendMode blend) override {
-        calls.push_back(Call{texture, {vertices, vertices + vertexCount},
-                             {indices, indices + indexCount}, blend});
+        calls.push_back(Call{
+            texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}, blend});
     }
     void pushClip(const engine::Rect&) override {}
     void popClip() override {}

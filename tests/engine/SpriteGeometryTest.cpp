@@ -42,8 +42,21 @@ TEST_F(DrawGeometry, SpriteQuadCornersFollowAnchorScaleAndClockwiseRotation) {
     };
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {1, 1}, 0, {150, 275}, {250, 275}, {150, 325}, {250, 325}},
-        {"corner anchor, scaled", {0, 0}, {2, 3}, 0, {200, 300}, {400, 300}, {200, 450}, {400, 450}},
-        {"quarter turn clockwise", {0.5f, 0.5f}, {1, 1}, 90, {175, 350}, {175, 250}, {225, 350},
+        {"corner anchor, scaled",
+         {0, 0},
+         {2, 3},
+         0,
+         {200, 300},
+         {400, 300},
+         {200, 450},
+         {400, 450}},
+        {"quarter turn clockwise",
+         {0.5f, 0.5f},
+         {1, 1},
+         90,
+         {175, 350},
+         {175, 250},
+         {225, 350},
          {225, 250}},
     };
     for (const auto& c : cases) {
@@ -71,9 +84,8 @@ TEST_F(DrawGeometry, SpriteTextureRectangleFlipsAndDisplayedColour) {
         bool flipX, flipY;
         float blU, blV;  // texture coordinate at the bottom-left corner
     };
-    const Case cases[] = {{false, false, 0.25f, 0.75f},
-                          {true, false, 0.75f, 0.75f},
-                          {false, true, 0.25f, 0.25f}};
+    const Case cases[] = {
+        {false, false, 0.25f, 0.75f}, {true, false, 0.75f, 0.75f}, {false, true, 0.25f, 0.25f}};
     for (const auto& c : cases) {
         Layer* parent = Layer::create();
         parent->setOpacity(128);
