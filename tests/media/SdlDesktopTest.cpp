@@ -61,13 +61,6 @@ Picture load(const std::string& path) {
     return p;
 }
 
-// Keeps a sanitizer build away from the GL driver, which leaks at exit.
-void preferSoftwareUnderSanitizers() {
-#if defined(__SANITIZE_ADDRESS__)
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-#endif
-}
-
 struct TouchLog {
     std::vector<std::pair<TouchPhase, Vec2>> events;
     Retained<TouchListener> listener;
@@ -89,7 +82,6 @@ struct TouchLog {
 
 TEST(SdlDesktop, RunsFramesInAWindowAndSavesWhatItShows) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    preferSoftwareUnderSanitizers();
     Harness fresh;
     RedApp app;
     sdl::DesktopOptions options;

@@ -22,6 +22,12 @@ namespace {
 // SDL falls back to its window-less drivers when there is no display; for a desktop run
 // that is the same as failing, unless the user asked for one of them.
 bool openDisplay() {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL driver leaks at exit and is unloaded before the leak report; sanitizer builds
+    // keep the window on the software renderer and a plain framebuffer.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
 #if defined(__linux__)
     // Without a window system SDL would still probe every driver, and some of their
     // libraries print their own complaints; the answer is known before that.

@@ -29,6 +29,14 @@ std::unique_ptr<SdlOffscreen> SdlOffscreen::create(int width, int height, Size d
         log("Off-screen target %d x %d is empty", width, height);
         return nullptr;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL driver leaks at exit and is unloaded before the leak report, which would bury
+    // our own leaks; sanitizer builds draw in software.
+    prefer = Kind::Software;
+#endif
+    if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        if (!SDL_strcasecmp(driver, "software")) prefer = Kind::Software;
+    }
     std::unique_ptr<SdlOffscreen> o(new SdlOffscreen());
     o->width_ = width;
     o->height_ = height;
