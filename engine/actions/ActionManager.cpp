@@ -33,7 +33,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     entry->paused = paused;
     action->retain();
-    entry->slots.push_back(Slot{action, false});
+    entry->slots.push_back(Slot{action, false, updating_});
+    if (updating_) freshAdded_ = true;
     action->startWithTarget(target);
 }
 
@@ -143,7 +144,7 @@ void ActionManager::update(float dt) {
         for (std::size_t i = 0; i < count; ++i) {
             // Re-read: the entry may have been dropped by an earlier action of this target.
             if (entry->removed || entry->paused) break;
-            if (entry->slots[i].removed) continue;
+            if (entry->slots[i].removed || entry->slots[i].fresh) continue;
             Action* action = entry->slots[i].action;
             action->retain();
             action->step(dt);
@@ -156,6 +157,11 @@ void ActionManager::update(float dt) {
     }
     --busy_;
     updating_ = false;
+    if (freshAdded_) {
+        freshAdded_ = false;
+        for (auto& e : order_)
+            for (Slot& s : e->slots) s.fresh = false;
+    }
     settle();
 }
 

@@ -42,6 +42,7 @@ private:
     struct Slot {
         Action* action;  // retained
         bool removed;
+        bool fresh;  // added during this update: first step next frame
     };
     struct TargetEntry {
         Node* target;
@@ -60,6 +61,7 @@ private:
     bool updating_ = false;
     bool dirty_ = false;
     int busy_ = 0;
+    bool freshAdded_ = false;
 };
 
 }  // namespace engine

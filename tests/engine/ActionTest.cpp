@@ -251,3 +251,19 @@ TEST_F(ActionTest, RemoveSelfAndCallbacksThatRemoveTheNodeFreeItSafely) {
     EXPECT_FALSE(after) << "the rest of a sequence stops with its node";
     EXPECT_EQ(Object::liveCount(), before);
 }
+
+// Frame N's action phase steps only what was running when it began; anything a callback
+// starts steps from frame N + 1, whichever node it runs on.
+TEST_F(ActionTest, ActionRunFromACallbackTakesItsFirstStepNextFrame) {
+    Node* later = Node::create();
+    scene->addChild(later);
+    later->runAction(RotateBy::create(10, 10));  // `later` is stepped after `node`
+    node->runAction(Call::create([later] { later->runAction(MoveBy::create(0.5f, Vec2(30, 0))); }));
+    node->runAction(Call::create([this] { node->runAction(MoveBy::create(0.5f, Vec2(30, 0))); }));
+    harness.stepFrame();
+    EXPECT_EQ(later->getPositionX(), 0);
+    EXPECT_EQ(node->getPositionX(), 0);
+    harness.stepFrame();
+    EXPECT_FLOAT_EQ(later->getPositionX(), 1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 1);
+}
