@@ -19,6 +19,23 @@ INK = ch.INK
 HERO_PX = 140     # the 200-unit hero box drawn at 140 points: a hero about 110 tall
 BOSS_PX = 260     # the 300-unit boss box: a boss about 240 tall
 
+
+
+def _records(kind):
+    """The seed records' text source, read so pictures that print a name or a
+    price agree with the data; absent, the art sheet's values stand."""
+    path = os.path.join(SRC, "records", kind + ".json")
+    if not os.path.exists(path):
+        return None
+    return json.load(open(path, encoding="utf-8"))["records"]
+
+
+_roles = _records("RoleModel")
+if _roles:
+    for _p, _r in zip(HEROES, _roles):
+        _p["name"] = _r["Name"]
+_golds = _records("GoldModel")
+GEM_PRICES = [g["Price"] for g in _golds] if _golds else [10, 30, 60]
 TASKS = []        # (relative path, svg, w, h, crop)
 
 
@@ -295,7 +312,7 @@ def hud_and_rows():
         ic, idf = gem(30, 30, 14, "gb%d" % i)
         o, d = button_shape(150, 60, "#2a9ae8", "gbb%d" % i, label=None)
         o += ic.replace('cx="30"', 'cx="30"')
-        o += text(92, 40, t["buy"], 26, "#fff", INK, 4)
+        o += text(98, 41, str(GEM_PRICES[i - 1]), 30, "#fff", INK, 4, family=FONT_LATIN)
         add("data/imgs/gold_pack_btn_%02d.png" % i, 150, 60, o, d + idf)
     tools_icons()
 

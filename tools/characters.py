@@ -472,4 +472,7 @@ def boss_bullet(b, uid="bb"):
         o += '<circle cx="20" cy="20" r="9" %s/><circle cx="14" cy="12" r="3" fill="%s"/><circle cx="28" cy="24" r="3" fill="%s"/>' % (F, c, c)
     else:
         o += '<path d="M20,5 L24,15 L35,16 L26,23 L29,34 L20,28 L11,34 L14,23 L5,16 L16,15 Z" %s/>' % F
+    if s in ("drop", "shard", "bolt", "seed"):
+        # the game turns bullets to their flight direction: draw them along +x
+        o = '<g transform="rotate(90 20 20)">%s</g>' % o
     return "<defs>%s%s</defs>%s" % (glow, body, o)
