@@ -2,7 +2,9 @@
 
 DiamondBLL* DiamondBLL::instance_ = nullptr;
 
-DiamondBLL::DiamondBLL() { models_.loadWithSeed(); }
+DiamondBLL::DiamondBLL() {
+    models_.loadWithSeed();
+}
 DiamondBLL::~DiamondBLL() = default;
 
 DiamondBLL* DiamondBLL::getInstance() {
@@ -19,4 +21,6 @@ void DiamondBLL::getAllDiamond(std::vector<DiamondModel*>& out) {
     for (int i = 0; i < models_.getModelSize(); ++i) out.push_back(models_.getModel(i));
 }
 
-bool DiamondBLL::saveData() { return models_.saveData(); }
+bool DiamondBLL::saveData() {
+    return models_.saveData();
+}

@@ -1,6 +1,8 @@
 #include "EnemyBLL.h"
 
-EnemyBLL::EnemyBLL() { models_.loadWithSeed(); }
+EnemyBLL::EnemyBLL() {
+    models_.loadWithSeed();
+}
 EnemyBLL::~EnemyBLL() = default;
 
 EnemyBLL* EnemyBLL::create() {
@@ -12,7 +14,9 @@ EnemyBLL* EnemyBLL::create() {
     return engine::autoreleased(bll);
 }
 
-bool EnemyBLL::init() { return true; }
+bool EnemyBLL::init() {
+    return true;
+}
 
 void EnemyBLL::getUnLockEnemy(std::vector<EnemyModel*>& out) {
     for (int i = 0; i < models_.getModelSize(); ++i) {
@@ -29,4 +33,6 @@ void EnemyBLL::setUnLockEnemy(int index) {
     saveData();
 }
 
-bool EnemyBLL::saveData() { return models_.saveData(); }
+bool EnemyBLL::saveData() {
+    return models_.saveData();
+}

@@ -2,7 +2,9 @@
 
 GoldBLL* GoldBLL::instance_ = nullptr;
 
-GoldBLL::GoldBLL() { models_.loadWithSeed(); }
+GoldBLL::GoldBLL() {
+    models_.loadWithSeed();
+}
 GoldBLL::~GoldBLL() = default;
 
 GoldBLL* GoldBLL::getInstance() {
@@ -19,4 +21,6 @@ void GoldBLL::getAllGold(std::vector<GoldModel*>& out) {
     for (int i = 0; i < models_.getModelSize(); ++i) out.push_back(models_.getModel(i));
 }
 
-bool GoldBLL::saveData() { return models_.saveData(); }
+bool GoldBLL::saveData() {
+    return models_.saveData();
+}

@@ -10,11 +10,11 @@ struct GoldModel {
     static constexpr const char* kFileName = "9GoldModel";
     static constexpr int kCount = 3;
 
-    unsigned char Unused0[4];           //   0: Not read
-    char HeadPath[64];                  //   4: Picture of the pack
-    std::int32_t Gold;                  //  68: Gold received
-    std::int32_t Price;                 //  72: Price in gems
-    char ButtonPath[64];                //  76: Picture of the buy button
+    unsigned char Unused0[4];  //   0: Not read
+    char HeadPath[64];         //   4: Picture of the pack
+    std::int32_t Gold;         //  68: Gold received
+    std::int32_t Price;        //  72: Price in gems
+    char ButtonPath[64];       //  76: Picture of the buy button
 };
 
 static_assert(sizeof(GoldModel) == 140, "GoldModel record size");

@@ -1,6 +1,8 @@
 #include "PlayerBLL.h"
 
-PlayerBLL::PlayerBLL() { models_.loadWithSeed(); }
+PlayerBLL::PlayerBLL() {
+    models_.loadWithSeed();
+}
 PlayerBLL::~PlayerBLL() = default;
 
 PlayerBLL* PlayerBLL::create() {
@@ -13,8 +15,14 @@ PlayerBLL* PlayerBLL::create() {
     return bll;
 }
 
-bool PlayerBLL::init() { return true; }
+bool PlayerBLL::init() {
+    return true;
+}
 
-PlayerModel* PlayerBLL::getPlayerModel() { return models_.getModel(0); }
+PlayerModel* PlayerBLL::getPlayerModel() {
+    return models_.getModel(0);
+}
 
-bool PlayerBLL::saveData() { return models_.saveData(); }
+bool PlayerBLL::saveData() {
+    return models_.saveData();
+}

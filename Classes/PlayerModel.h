@@ -10,11 +10,11 @@ struct PlayerModel {
     static constexpr const char* kFileName = "11PlayerModel";
     static constexpr int kCount = 1;
 
-    unsigned char Unused0[136];         //   0: Not read
-    std::int32_t Diamond;               // 136: Gems owned
-    std::int32_t Gold;                  // 140: Gold owned
-    unsigned char Unused144[12];        // 144: Not read
-    std::int32_t CurrRoleID;            // 156: RoleID of the hero chosen for the next battle
+    unsigned char Unused0[136];   //   0: Not read
+    std::int32_t Diamond;         // 136: Gems owned
+    std::int32_t Gold;            // 140: Gold owned
+    unsigned char Unused144[12];  // 144: Not read
+    std::int32_t CurrRoleID;      // 156: RoleID of the hero chosen for the next battle
 };
 
 static_assert(sizeof(PlayerModel) == 160, "PlayerModel record size");

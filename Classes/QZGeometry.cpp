@@ -94,7 +94,9 @@ void fitToVisibleSize(engine::Node* node) {
     node->setScaleY(rate.y);
 }
 
-float QZDistance(const engine::Vec2& a, const engine::Vec2& b) { return lengthOf(a - b); }
+float QZDistance(const engine::Vec2& a, const engine::Vec2& b) {
+    return lengthOf(a - b);
+}
 
 float QZDistanceRate(const engine::Vec2& a, const engine::Vec2& b, float rate) {
     return lengthOf(a - b) / rate;
@@ -106,8 +108,7 @@ float QZMoveDurationWithSpeed(const engine::Vec2& from, const engine::Vec2& to, 
     return lengthOf(from - to) / speed;
 }
 
-float QZMoveDuration(const engine::Vec2& from, const engine::Vec2& to, float distance,
-                     float time) {
+float QZMoveDuration(const engine::Vec2& from, const engine::Vec2& to, float distance, float time) {
     if (time <= 0) return 0;
     return QZMoveDurationWithSpeed(from, to, distance / time);
 }
@@ -137,8 +138,7 @@ engine::Vec2 QZGetVec2AtTime(float time, const std::vector<engine::Retained<QZPo
     });
 }
 
-engine::Vec2 QZGetVec2AtTime(float time, const std::vector<engine::Vec2>* points,
-                             float duration) {
+engine::Vec2 QZGetVec2AtTime(float time, const std::vector<engine::Vec2>* points, float duration) {
     return pointAtTime(time, points, duration, [](const engine::Vec2& p) { return p; });
 }
 

@@ -25,8 +25,7 @@ float QZDistanceRate(const engine::Vec2& a, const engine::Vec2& b, float rate);
 // 0 for equal points, 1000000 for a speed of 0 or less, otherwise distance / speed.
 float QZMoveDurationWithSpeed(const engine::Vec2& from, const engine::Vec2& to, float speed);
 // 0 when time <= 0, otherwise QZMoveDurationWithSpeed at distance / time.
-float QZMoveDuration(const engine::Vec2& from, const engine::Vec2& to, float distance,
-                     float time);
+float QZMoveDuration(const engine::Vec2& from, const engine::Vec2& to, float distance, float time);
 
 // Direction of a - b in radians, [0, 2pi), counter-clockwise from +x; equal points give NaN.
 float QZccpAngle(const engine::Vec2& a, const engine::Vec2& b);

@@ -107,8 +107,7 @@ public:
             if (std::rename(sandbox.c_str(), aside.c_str()) == 0)
                 engine::log("Records: damaged save kept as %s", aside.c_str());
         }
-        if (!saveSandboxData(sandbox))
-            engine::log("Records: cannot write %s", sandbox.c_str());
+        if (!saveSandboxData(sandbox)) engine::log("Records: cannot write %s", sandbox.c_str());
         return true;
     }
 

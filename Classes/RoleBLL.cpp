@@ -1,6 +1,8 @@
 #include "RoleBLL.h"
 
-RoleBLL::RoleBLL() { models_.loadWithSeed(); }
+RoleBLL::RoleBLL() {
+    models_.loadWithSeed();
+}
 RoleBLL::~RoleBLL() = default;
 
 RoleBLL* RoleBLL::create() {
@@ -12,7 +14,9 @@ RoleBLL* RoleBLL::create() {
     return engine::autoreleased(bll);
 }
 
-bool RoleBLL::init() { return true; }
+bool RoleBLL::init() {
+    return true;
+}
 
 void RoleBLL::getAllRole(std::vector<RoleModel*>& out) {
     for (int i = 0; i < models_.getModelSize(); ++i) out.push_back(models_.getModel(i));
@@ -40,4 +44,6 @@ RoleModel* RoleBLL::getRoleModel(int id) {
     return nullptr;
 }
 
-bool RoleBLL::saveData() { return models_.saveData(); }
+bool RoleBLL::saveData() {
+    return models_.saveData();
+}

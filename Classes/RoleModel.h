@@ -10,23 +10,23 @@ struct RoleModel {
     static constexpr const char* kFileName = "9RoleModel";
     static constexpr int kCount = 15;
 
-    std::int32_t RoleID;                //   0: Hero id; 14 has its own transformation sound, 12 and 14 their own kill sounds
-    unsigned char Unused4[16];          //   4: Not read by the game; the seed keeps the hero's name here for the tools
-    char HeadPath[64];                  //  20: Head picture in the store and gallery rows
-    char LabelPath[100];                //  84: Name picture shown beside the head
-    char GugePath[32];                  // 184: Armature file
-    char AnimateName[32];               // 216: Armature name in that file
-    char ActionFly[32];                 // 248: Fly movement, also played first
-    char ActionMake[32];                // 280: Transformation movement
-    char ActionKill[32];                // 312: Kill movement
-    std::int32_t Hp;                    // 344: Starting and maximum lives
-    std::int32_t MackOverTime;          // 348: Transformation time in seconds
-    std::int32_t Attack;                // 352: Damage of the power-pickup attacks
-    std::int32_t AttackKill;            // 356: Damage of one kill hit
-    char Desc[128];                     // 360: Description shown in the gallery
-    std::int32_t Price;                 // 488: Price in gold
-    std::int32_t IsBuy;                 // 492: 1: owned
-    std::int32_t IsKillLoop;            // 496: 0: back to the transformation movement after the last kill hit, with an explosion per hit
+    std::int32_t RoleID;        //   0: Hero id; 12 and 14 have their own sounds
+    unsigned char Unused4[16];  //   4: Not read; the seed keeps the name here
+    char HeadPath[64];          //  20: Head picture in the store and gallery rows
+    char LabelPath[100];        //  84: Name picture shown beside the head
+    char GugePath[32];          // 184: Armature file
+    char AnimateName[32];       // 216: Armature name in that file
+    char ActionFly[32];         // 248: Fly movement, also played first
+    char ActionMake[32];        // 280: Transformation movement
+    char ActionKill[32];        // 312: Kill movement
+    std::int32_t Hp;            // 344: Starting and maximum lives
+    std::int32_t MackOverTime;  // 348: Transformation time in seconds
+    std::int32_t Attack;        // 352: Damage of the power-pickup attacks
+    std::int32_t AttackKill;    // 356: Damage of one kill hit
+    char Desc[128];             // 360: Description shown in the gallery
+    std::int32_t Price;         // 488: Price in gold
+    std::int32_t IsBuy;         // 492: 1: owned
+    std::int32_t IsKillLoop;    // 496: 0: explosions, back to make at the end
 };
 
 static_assert(sizeof(RoleModel) == 500, "RoleModel record size");

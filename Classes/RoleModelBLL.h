@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RoleModel.h"
 #include "QZModelTable.h"
+#include "RoleModel.h"
 
 extern template class QZModelTable<RoleModel>;
 

@@ -30,7 +30,9 @@ SoundBLL::~SoundBLL() {
     if (currBackground_) currBackground_->release();
 }
 
-QZString* SoundBLL::getcurrBackground() { return currBackground_; }
+QZString* SoundBLL::getcurrBackground() {
+    return currBackground_;
+}
 
 void SoundBLL::setcurrBackground(QZString* background) {
     if (background == currBackground_) return;
@@ -39,7 +41,9 @@ void SoundBLL::setcurrBackground(QZString* background) {
     currBackground_ = background;
 }
 
-bool SoundBLL::isFirstRun() { return engine::Settings::shared().getInt(kEffectSetMade) == 0; }
+bool SoundBLL::isFirstRun() {
+    return engine::Settings::shared().getInt(kEffectSetMade) == 0;
+}
 
 bool SoundBLL::isSoundFirstRun() {
     return engine::Settings::shared().getInt(kMusicSetMade) == 0;
@@ -105,6 +109,10 @@ void SoundBLL::playbackground(const std::string& path) {
     engine::Audio::shared().playMusic(path, true);
 }
 
-void SoundBLL::setMusicPause() { engine::Audio::shared().pauseMusic(); }
+void SoundBLL::setMusicPause() {
+    engine::Audio::shared().pauseMusic();
+}
 
-void SoundBLL::setMusicResume() { engine::Audio::shared().resumeMusic(); }
+void SoundBLL::setMusicResume() {
+    engine::Audio::shared().resumeMusic();
+}

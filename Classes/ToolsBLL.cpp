@@ -5,7 +5,9 @@
 
 ToolsBLL* ToolsBLL::instance_ = nullptr;
 
-ToolsBLL::ToolsBLL() { models_.loadWithSeed(); }
+ToolsBLL::ToolsBLL() {
+    models_.loadWithSeed();
+}
 ToolsBLL::~ToolsBLL() = default;
 
 ToolsBLL* ToolsBLL::getInstance() {
@@ -73,4 +75,6 @@ float ToolsBLL::getAddKillAttack() {
     return m ? static_cast<float>(m->AddValue / 100.0) : 0.0f;
 }
 
-bool ToolsBLL::saveData() { return models_.saveData(); }
+bool ToolsBLL::saveData() {
+    return models_.saveData();
+}

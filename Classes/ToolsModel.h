@@ -4,24 +4,24 @@
 #include <cstdint>
 
 // One upgrade. Its position in the table decides what it upgrades: 0 transformation
-// time, 1 maximum lives, 2 attack, 3 starting lives, 4 kill attack. Byte for byte a record of the file "10ToolsModel.qzm":
-// little-endian 32-bit integers and NUL-ended UTF-8 in fixed arrays (read texts with
-// QZRecordText). "Unused" ranges are not read and survive every load and save.
+// time, 1 maximum lives, 2 attack, 3 starting lives, 4 kill attack. Byte for byte a record of the
+// file "10ToolsModel.qzm": little-endian 32-bit integers and NUL-ended UTF-8 in fixed arrays (read
+// texts with QZRecordText). "Unused" ranges are not read and survive every load and save.
 struct ToolsModel {
     static constexpr const char* kFileName = "10ToolsModel";
     static constexpr int kCount = 5;
 
-    unsigned char Unused0[4];           //   0: Not read
-    char Name[16];                      //   4: Name shown in the store
-    char HeadPath[64];                  //  20: Picture shown in the store
-    std::int32_t Price;                 //  84: Base price in gold
-    std::int32_t PriceRote;             //  88: Price growth per level, percent
-    unsigned char Unused92[16];         //  92: Not read
-    std::int32_t AddValue;              // 108: Current effect: percent for records 0, 2, 4; lives for 1 and 3
-    std::int32_t AddStep;               // 112: Added to AddValue by each level bought
-    std::int32_t Level;                 // 116: Levels bought so far
-    std::int32_t MaxLevel;              // 120: No more levels can be bought at this one
-    char Desc[64];                      // 124: Description shown in the store
+    unsigned char Unused0[4];    //   0: Not read
+    char Name[16];               //   4: Name shown in the store
+    char HeadPath[64];           //  20: Picture shown in the store
+    std::int32_t Price;          //  84: Base price in gold
+    std::int32_t PriceRote;      //  88: Price growth per level, percent
+    unsigned char Unused92[16];  //  92: Not read
+    std::int32_t AddValue;       // 108: Effect: percent (0, 2, 4) or lives (1, 3)
+    std::int32_t AddStep;        // 112: Added to AddValue by each level bought
+    std::int32_t Level;          // 116: Levels bought so far
+    std::int32_t MaxLevel;       // 120: No more levels can be bought at this one
+    char Desc[64];               // 124: Description shown in the store
 };
 
 static_assert(sizeof(ToolsModel) == 188, "ToolsModel record size");

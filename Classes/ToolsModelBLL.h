@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ToolsModel.h"
 #include "QZModelTable.h"
+#include "ToolsModel.h"
 
 extern template class QZModelTable<ToolsModel>;
 

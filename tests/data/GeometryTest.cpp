@@ -23,14 +23,10 @@ TEST(QZGeometry, AnglesAtTheAxesAndDiagonals) {
         float degrees;  // QZTools::getAngle(a, origin), clockwise
     };
     const Case cases[] = {
-        {{1, 0}, 0.0f, 0.0f},
-        {{0, 1}, 1.5707964f, 270.0f},
-        {{-1, 0}, 3.1415927f, 180.0f},
-        {{0, -1}, 4.712389f, 90.0f},
-        {{1, -1}, 5.4977871f, 45.0f},
-        {{-1, 1}, 2.3561945f, 225.0f},
-        {{-1, -1}, 3.9269908f, 135.0f},
-        {{2, 1}, 0.4636476f, 333.43494f},
+        {{1, 0}, 0.0f, 0.0f},           {{0, 1}, 1.5707964f, 270.0f},
+        {{-1, 0}, 3.1415927f, 180.0f},  {{0, -1}, 4.712389f, 90.0f},
+        {{1, -1}, 5.4977871f, 45.0f},   {{-1, 1}, 2.3561945f, 225.0f},
+        {{-1, -1}, 3.9269908f, 135.0f}, {{2, 1}, 0.4636476f, 333.43494f},
     };
     const Vec2 origin(0, 0);
     for (const Case& c : cases) {
@@ -55,17 +51,14 @@ TEST(QZGeometry, BulletAngleUsesTheSlopeOnly) {
         float expected;
     };
     const Case cases[] = {
-        {{1, 1}, {0, 0}, -45.0f},
-        {{0, 0}, {1, 1}, -45.0f},
-        {{4, 1}, {2, 3}, 45.0f},
-        {{2, 3}, {4, 1}, 45.0f},
-        {{0, 1}, {0, 0}, -90.0f},  // vertical, a above b
-        {{0, -1}, {0, 0}, 90.0f},  // vertical, a below b
+        {{1, 1}, {0, 0}, -45.0f}, {{0, 0}, {1, 1}, -45.0f}, {{4, 1}, {2, 3}, 45.0f},
+        {{2, 3}, {4, 1}, 45.0f},  {{0, 1}, {0, 0}, -90.0f},  // vertical, a above b
+        {{0, -1}, {0, 0}, 90.0f},                            // vertical, a below b
         {{5, 2}, {-5, 2}, -0.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.a.x << "," << c.a.y << ") (" << c.b.x << ","
-                                        << c.b.y << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.a.x << "," << c.a.y << ") (" << c.b.x << "," << c.b.y << ")");
         EXPECT_FLOAT_EQ(QZTools::getVec2Anage(c.a, c.b), c.expected);
         // Symmetric in the points, except for vertical lines, where the sign of the
         // infinite slope says which point is above.
@@ -90,11 +83,9 @@ TEST(QZGeometry, DistancesAndDurations) {
         float expected;
     };
     const Case speeds[] = {
-        {a, a, 0, 0},
-        {a, a, -3, 0},
+        {a, a, 0, 0},          {a, a, -3, 0},
         {a, {1e-8f, 0}, 0, 0},  // equal within float epsilon
-        {a, b, 0, 1000000.0f},
-        {a, b, -1, 1000000.0f},
+        {a, b, 0, 1000000.0f}, {a, b, -1, 1000000.0f},
         {a, b, 10, 0.5f},
     };
     for (const Case& c : speeds)
@@ -116,8 +107,8 @@ TEST(QZGeometry, PointAlongAPolylineInBothForms) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {0, {0, 0}},    {0.5f, {5, 0}},  {1, {10, 0}},   {1.5f, {10, 5}},
-        {2, {10, 10}},  {7, {10, 10}},   {-0.5f, {-5, 0}},  // before the start, on segment 0
+        {0, {0, 0}},   {0.5f, {5, 0}}, {1, {10, 0}},     {1.5f, {10, 5}},
+        {2, {10, 10}}, {7, {10, 10}},  {-0.5f, {-5, 0}},  // before the start, on segment 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);

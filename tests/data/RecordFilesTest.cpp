@@ -24,7 +24,8 @@ std::vector<std::uint8_t> pattern(std::size_t size) {
 
 std::int32_t int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     std::uint32_t v = std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-                      std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
+                      std::uint32_t(bytes[offset + 2]) << 16 |
+                      std::uint32_t(bytes[offset + 3]) << 24;
     std::int32_t out;
     std::memcpy(&out, &v, sizeof out);
     return out;
@@ -195,10 +196,10 @@ TEST_F(RecordFaults, NeitherCopyReadableLeavesAnEmptyTableThatIsNeverWritten) {
 
 TEST_F(RecordFaults, UnterminatedTextStopsAtTheEndOfItsField) {
     std::vector<std::uint8_t> bytes(EnemyModelBLL::kTableSize, 0);
-    std::memset(bytes.data() + 4, 'A', 32);                // Name with no NUL...
-    std::memcpy(bytes.data() + 36, "head.png", 9);          // ...right before HeadPath
-    std::memset(bytes.data() + 336, 'D', 128);              // Desc, the record's last field
-    std::memset(bytes.data() + 464, 'N', 4);                // record 1 starts with BossID
+    std::memset(bytes.data() + 4, 'A', 32);         // Name with no NUL...
+    std::memcpy(bytes.data() + 36, "head.png", 9);  // ...right before HeadPath
+    std::memset(bytes.data() + 336, 'D', 128);      // Desc, the record's last field
+    std::memset(bytes.data() + 464, 'N', 4);        // record 1 starts with BossID
     const std::string path = dir_ + "/enemy.qzm";
     writeFile(path, bytes);
 

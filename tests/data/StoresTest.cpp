@@ -21,10 +21,14 @@ TEST_F(ModelStores, ToolsPriceUsesTheIntegerGrowthRule) {
         int price, rote, level, expected;
     };
     const Case cases[] = {
-        {200, 100, 0, 200},   {200, 250, 0, 200},   {200, 100, -2, 200},
-        {200, 100, 3, 800},   {200, 150, 2, 600},   // 150 % counts as 1
-        {200, 50, 4, 200},    // 50 % counts as 0: the price never grows
-        {100, 200, 2, 500},   {120, 100, 1, 240},
+        {200, 100, 0, 200},
+        {200, 250, 0, 200},
+        {200, 100, -2, 200},
+        {200, 100, 3, 800},
+        {200, 150, 2, 600},  // 150 % counts as 1
+        {200, 50, 4, 200},   // 50 % counts as 0: the price never grows
+        {100, 200, 2, 500},
+        {120, 100, 1, 240},
         {2000000000, 300, 5, 2147483647},  // clamped, never wraps to a negative price
     };
     for (const Case& c : cases) {
