@@ -15,8 +15,9 @@ KeyListener* KeyListener::create() {
 }
 
 InputDispatcher& InputDispatcher::shared() {
-    static InputDispatcher instance;
-    return instance;
+    // Never destroyed: nodes released during static destruction still call forgetNode.
+    static auto* instance = new InputDispatcher();
+    return *instance;
 }
 
 bool InputDispatcher::hears(const Node* node) {

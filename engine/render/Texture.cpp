@@ -10,8 +10,9 @@ namespace {
 std::uint64_t nextTextureId = 1;
 
 std::function<void(std::uint64_t)>& releaseHook() {
-    static std::function<void(std::uint64_t)> hook;
-    return hook;
+    // Never destroyed: textures held by other statics die after it would have.
+    static auto* hook = new std::function<void(std::uint64_t)>();
+    return *hook;
 }
 
 }  // namespace
@@ -62,8 +63,8 @@ std::vector<std::uint8_t> Texture::checkerPixels(int width, int height) {
 }
 
 TextureCache& TextureCache::shared() {
-    static TextureCache instance;
-    return instance;
+    static auto* instance = new TextureCache();
+    return *instance;
 }
 
 void TextureCache::setDecoder(Decoder decoder) {

@@ -72,8 +72,8 @@ bool toInt(const std::string& text, int& out) {
 }
 
 std::unordered_map<std::string, Retained<BitmapFont>>& cache() {
-    static std::unordered_map<std::string, Retained<BitmapFont>> c;
-    return c;
+    static auto* c = new std::unordered_map<std::string, Retained<BitmapFont>>();
+    return *c;
 }
 
 }  // namespace

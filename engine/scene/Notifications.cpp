@@ -3,8 +3,9 @@
 namespace engine {
 
 Notifications& Notifications::shared() {
-    static Notifications instance;
-    return instance;
+    // Never destroyed: observers may remove themselves during static destruction.
+    static auto* instance = new Notifications();
+    return *instance;
 }
 
 void Notifications::addObserver(Object* target, const std::string& name, Handler handler,
