@@ -15,9 +15,14 @@ ActionManager::TargetEntry* ActionManager::entryFor(Node* target) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
+Action* ActionManager::addAction(Action* action, Node* target, bool paused) {
     ENGINE_ASSERT(action != nullptr && target != nullptr, "addAction needs an action and a target");
-    if (!action || !target) return;
+    if (!action || !target) return nullptr;
+    if (action->getTarget() != nullptr && action->getTarget() != target) {
+        // One action instance drives one node; a second node gets its own copy.
+        ENGINE_ASSERT(false, "action is already running on another node; running a copy");
+        action = action->clone();
+    }
     TargetEntry* entry = entryFor(target);
     if (!entry) {
         order_.push_back(std::make_unique<TargetEntry>());
@@ -28,7 +33,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     for (const Slot& s : entry->slots) {
         if (s.action == action && !s.removed) {
             ENGINE_ASSERT(false, "action is already running on this target");
-            return;
+            return action;
         }
     }
     entry->paused = paused;
@@ -36,6 +41,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     entry->slots.push_back(Slot{action, false, updating_});
     if (updating_) freshAdded_ = true;
     action->startWithTarget(target);
+    return action;
 }
 
 // Stops the action at once; letting go of it waits for compact(), because stopping and

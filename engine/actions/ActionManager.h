@@ -22,8 +22,10 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts `action` on `target` at once (startWithTarget) and retains it.
-    void addAction(Action* action, Node* target, bool paused);
+    // Starts `action` on `target` at once (startWithTarget) and retains it. An action already
+    // running on another node is not shared: the target gets a clone (with an assertion).
+    // Returns the action that runs (null when given none).
+    Action* addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);

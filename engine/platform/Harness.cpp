@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Notifications.h"
 
 namespace engine {
 
@@ -10,7 +11,10 @@ Harness::Harness(Application* app) : app_(app) { resetEngine(); }
 
 Harness::~Harness() { resetEngine(); }
 
-void Harness::resetEngine() { Director::shared().reset(); }
+void Harness::resetEngine() {
+    Director::shared().reset();
+    Notifications::shared().reset();
+}
 
 bool Harness::launch() { return app_ != nullptr && app_->didFinishLaunching(); }
 

@@ -293,8 +293,7 @@ void Node::cleanup() {
 Action* Node::runAction(Action* action) {
     ENGINE_ASSERT(action != nullptr, "runAction: null action");
     if (!action) return nullptr;
-    actionManager().addAction(action, this, isPaused());
-    return action;
+    return actionManager().addAction(action, this, isPaused());
 }
 
 void Node::stopAction(Action* action) { actionManager().removeAction(action); }

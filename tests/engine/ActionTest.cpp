@@ -267,3 +267,19 @@ TEST_F(ActionTest, ActionRunFromACallbackTakesItsFirstStepNextFrame) {
     EXPECT_FLOAT_EQ(later->getPositionX(), 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 1);
 }
+
+TEST_F(ActionTest, OneActionRunOnTwoNodesGivesTheSecondItsOwnCopy) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    auto* move = MoveBy::create(0.1f, Vec2(6, 0));
+    setLogQuiet(true);
+    resetAssertionCount();
+    EXPECT_EQ(node->runAction(move), move);
+    Action* second = other->runAction(move);
+    EXPECT_NE(second, move);
+    EXPECT_EQ(assertionCount(), 1);
+    setLogQuiet(false);
+    harness.stepFrames(6);
+    EXPECT_EQ(node->getPosition(), Vec2(6, 0));
+    EXPECT_EQ(other->getPosition(), Vec2(6, 0));
+}
