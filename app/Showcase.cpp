@@ -8,6 +8,7 @@
 #include "engine/armature/ArmatureData.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlDesktop.h"
 #include "engine/platform/sdl/SdlMedia.h"
@@ -70,34 +71,23 @@ ParticleSystem* makeParticles() {
     return ParticleSystem::createWithConfig(c);
 }
 
-// The first armature file that loads, playing its movements one after another.
-Armature* makeArmature() {
-    const char* files[][2] = {{"data/guge/yanwu.ExportJson", "yanwu"},
-                              {"data/guge/baodian_1.ExportJson", "baodian_1"},
-                              {"data/guge/baozha_donghua.ExportJson", "baozha_donghua"},
-                              {"data/guge/shandian.ExportJson", "shandian"},
-                              {"data/guge/wuliao1.ExportJson", "wuliao1"}};
-    for (auto& f : files) {
-        if (!Files::shared().fileExists(Files::shared().fullPath(f[0]))) continue;
-        if (!ArmatureDataCache::shared().addFile(f[0])) continue;
-        Armature* a = Armature::create(f[1]);
-        if (!a) continue;
-        const auto names = a->getAnimation()->getMovementNames();
-        if (!names.empty()) {
-            a->getAnimation()->play(names.front());
-            a->getAnimation()->setMovementEventCallback(
-                [names](Armature* arm, MovementEventType type, const std::string& id) {
-                    if (type == MovementEventType::LoopComplete || type == MovementEventType::Complete) {
-                        std::size_t i = 0;
-                        while (i < names.size() && names[i] != id) ++i;
-                        arm->getAnimation()->play(names[(i + 1) % names.size()]);
-                    }
-                });
-        }
-        return a;
+// An armature from its file, cycling through its movements; null (logged) when missing.
+Armature* makeArmature(const std::string& file, const std::string& name) {
+    if (!ArmatureDataCache::shared().addFile(file)) return nullptr;
+    Armature* a = Armature::create(name);
+    if (!a) return nullptr;
+    const auto names = a->getAnimation()->getMovementNames();
+    if (!names.empty()) {
+        a->getAnimation()->play(names.front());
+        a->getAnimation()->setMovementEventCallback(
+            [names](Armature* arm, MovementEventType type, const std::string& id) {
+                if (type != MovementEventType::LoopComplete && type != MovementEventType::Complete) return;
+                std::size_t i = 0;
+                while (i < names.size() && names[i] != id) ++i;
+                arm->getAnimation()->play(names[(i + 1) % names.size()]);
+            });
     }
-    log("Showcase: no armature file found under data/guge/");
-    return nullptr;
+    return a;
 }
 
 }  // namespace
@@ -125,7 +115,7 @@ Scene* createScene() {
     scene->addChild(prompt, 10);
 
     auto* head = Sprite::create("data/imgs/boss_head_01.png");
-    head->setPosition(size.width * 0.72f, size.height * 0.55f);
+    head->setPosition(size.width * 0.84f, size.height * 0.64f);
     head->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
     scene->addChild(head, 5);
 
@@ -138,12 +128,26 @@ Scene* createScene() {
     }
 
     ParticleSystem* sparks = makeParticles();
-    sparks->setPosition(size.width * 0.28f, size.height * 0.30f);
+    sparks->setPosition(size.width * 0.5f, size.height * 0.18f);
     scene->addChild(sparks, 6);
 
-    if (Armature* armature = makeArmature()) {
-        armature->setPosition(size.width * 0.30f, size.height * 0.55f);
-        scene->addChild(armature, 7);
+    // A tap moves the fountain there: the quickest way to see that window input lands on
+    // the right design point.
+    auto* taps = TouchListener::create();
+    taps->onBegan = [sparks](const Touch& t) {
+        sparks->setPosition(t.location);
+        return true;
+    };
+    taps->onMoved = [sparks](const Touch& t) { sparks->setPosition(t.location); };
+    InputDispatcher::shared().addTouchListener(taps, scene);
+
+    if (Armature* hero = makeArmature("data/guge/hero01.ExportJson", "hero01")) {
+        hero->setPosition(size.width * 0.30f, size.height * 0.50f);
+        scene->addChild(hero, 7);
+    }
+    if (Armature* boss = makeArmature("data/guge/boss01.ExportJson", "boss01")) {
+        boss->setPosition(size.width * 0.70f, size.height * 0.42f);
+        scene->addChild(boss, 7);
     }
     return scene;
 }
