@@ -23,15 +23,15 @@ class PulsingScene {
 public:
     PulsingScene() : previous_(engine::Director::shared().runningScene()) {
         engine::Director::shared().reset();
-        auto* texture = engine::Texture::create("bench-scene", 32, 32,
-                                                engine::Texture::checkerPixels(32, 32));
+        auto* texture =
+            engine::Texture::create("bench-scene", 32, 32, engine::Texture::checkerPixels(32, 32));
         auto* scene = engine::Scene::create();
         for (int i = 0; i < kNodes; ++i) {
             auto* sprite = engine::Sprite::createWithTexture(texture);
             sprite->setPosition(float(i % 40) * 16, float(i / 40) * 19);
             auto* grow = engine::ScaleBy::create(0.5f, 1.2f);
-            sprite->runAction(engine::RepeatForever::create(
-                engine::Sequence::create({grow, grow->reverse()})));
+            sprite->runAction(
+                engine::RepeatForever::create(engine::Sequence::create({grow, grow->reverse()})));
             scene->addChild(sprite);
         }
         scene_.reset(scene);
@@ -52,9 +52,9 @@ private:
 
 void perNode(benchmark::State& state) {
     state.counters["nodes"] = kNodes;
-    state.counters["per_node"] = benchmark::Counter(double(state.iterations()) * kNodes,
-                                                    benchmark::Counter::kIsRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_node"] =
+        benchmark::Counter(double(state.iterations()) * kNodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A whole director frame: input, scheduler, actions, visit, pool.

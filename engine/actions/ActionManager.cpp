@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager() {
+    removeAll();
+}
 
 ActionManager::TargetEntry* ActionManager::entryFor(Node* target) const {
     auto it = index_.find(target);
@@ -179,8 +181,9 @@ void ActionManager::compact() {
         auto& slots = e->slots;
         for (const Slot& s : slots)
             if (s.removed) toRelease.push_back(s.action);
-        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }),
-                    slots.end());
+        slots.erase(
+            std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }),
+            slots.end());
     }
     // Drop empty or dead target entries; a live entry with no actions is dropped too so the
     // order list does not grow with every node that ever ran an action.

@@ -16,7 +16,8 @@ IntervalAction* reversedInterval(const IntervalAction* inner) {
 }
 }  // namespace
 
-EaseAction::EaseAction(IntervalAction* inner) : IntervalAction(inner->getDuration()), inner_(inner) {}
+EaseAction::EaseAction(IntervalAction* inner)
+    : IntervalAction(inner->getDuration()), inner_(inner) {}
 
 void EaseAction::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -28,7 +29,9 @@ void EaseAction::stop() {
     IntervalAction::stop();
 }
 
-void EaseAction::update(float t) { inner_->update(t >= 1 ? 1.0f : ease(t)); }
+void EaseAction::update(float t) {
+    inner_->update(t >= 1 ? 1.0f : ease(t));
+}
 
 float EaseElasticOut::curve(float t, float period) {
     if (t <= 0) return 0;
@@ -42,7 +45,9 @@ EaseElasticOut* EaseElasticOut::create(IntervalAction* inner, float period) {
     if (!inner) return nullptr;
     return autoreleased(new EaseElasticOut(inner, period > 0 ? period : 0.3f));
 }
-EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
+EaseElasticOut* EaseElasticOut::clone() const {
+    return create(inner_->clone(), period_);
+}
 EaseAction* EaseElasticOut::reverse() const {
     IntervalAction* r = reversedInterval(inner_.get());
     return r ? EaseElasticIn::create(r, period_) : nullptr;
@@ -61,7 +66,9 @@ EaseElasticIn* EaseElasticIn::create(IntervalAction* inner, float period) {
     if (!inner) return nullptr;
     return autoreleased(new EaseElasticIn(inner, period > 0 ? period : 0.3f));
 }
-EaseElasticIn* EaseElasticIn::clone() const { return create(inner_->clone(), period_); }
+EaseElasticIn* EaseElasticIn::clone() const {
+    return create(inner_->clone(), period_);
+}
 EaseAction* EaseElasticIn::reverse() const {
     IntervalAction* r = reversedInterval(inner_.get());
     return r ? EaseElasticOut::create(r, period_) : nullptr;
@@ -78,7 +85,9 @@ EaseSineOut* EaseSineOut::create(IntervalAction* inner) {
     if (!inner) return nullptr;
     return autoreleased(new EaseSineOut(inner));
 }
-EaseSineOut* EaseSineOut::clone() const { return create(inner_->clone()); }
+EaseSineOut* EaseSineOut::clone() const {
+    return create(inner_->clone());
+}
 EaseAction* EaseSineOut::reverse() const {
     IntervalAction* r = reversedInterval(inner_.get());
     return r ? EaseSineIn::create(r) : nullptr;
@@ -95,7 +104,9 @@ EaseSineIn* EaseSineIn::create(IntervalAction* inner) {
     if (!inner) return nullptr;
     return autoreleased(new EaseSineIn(inner));
 }
-EaseSineIn* EaseSineIn::clone() const { return create(inner_->clone()); }
+EaseSineIn* EaseSineIn::clone() const {
+    return create(inner_->clone());
+}
 EaseAction* EaseSineIn::reverse() const {
     IntervalAction* r = reversedInterval(inner_.get());
     return r ? EaseSineOut::create(r) : nullptr;

@@ -10,11 +10,17 @@ namespace engine {
 namespace {
 // Exactly `b` at t = 1, so chained actions land on their nominal values. Eased progress may
 // pass 1 on the way (elastic overshoot) and extrapolates.
-float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
-Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return t == 1 ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t == 1 ? b : a + (b - a) * t;
+}
+Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+    return t == 1 ? b : a + (b - a) * t;
+}
 }  // namespace
 
-MoveTo* MoveTo::create(float d, const Vec2& p) { return autoreleased(new MoveTo(d, p)); }
+MoveTo* MoveTo::create(float d, const Vec2& p) {
+    return autoreleased(new MoveTo(d, p));
+}
 void MoveTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     start_ = target->getPosition();
@@ -22,13 +28,17 @@ void MoveTo::startWithTarget(Node* target) {
 void MoveTo::update(float t) {
     if (target_) target_->setPosition(lerp(start_, end_, t));
 }
-MoveTo* MoveTo::clone() const { return create(getDuration(), end_); }
+MoveTo* MoveTo::clone() const {
+    return create(getDuration(), end_);
+}
 MoveTo* MoveTo::reverse() const {
     ENGINE_ASSERT(false, "MoveTo has no reverse");
     return nullptr;
 }
 
-MoveBy* MoveBy::create(float d, const Vec2& delta) { return autoreleased(new MoveBy(d, delta)); }
+MoveBy* MoveBy::create(float d, const Vec2& delta) {
+    return autoreleased(new MoveBy(d, delta));
+}
 void MoveBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     start_ = target->getPosition();
@@ -36,10 +46,16 @@ void MoveBy::startWithTarget(Node* target) {
 void MoveBy::update(float t) {
     if (target_) target_->setPosition(lerp(start_, start_ + delta_, t));
 }
-MoveBy* MoveBy::clone() const { return create(getDuration(), delta_); }
-MoveBy* MoveBy::reverse() const { return create(getDuration(), -delta_); }
+MoveBy* MoveBy::clone() const {
+    return create(getDuration(), delta_);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(getDuration(), -delta_);
+}
 
-ScaleTo* ScaleTo::create(float d, float s) { return create(d, s, s); }
+ScaleTo* ScaleTo::create(float d, float s) {
+    return create(d, s, s);
+}
 ScaleTo* ScaleTo::create(float d, float sx, float sy) {
     return autoreleased(new ScaleTo(d, sx, sy));
 }
@@ -51,13 +67,17 @@ void ScaleTo::startWithTarget(Node* target) {
 void ScaleTo::update(float t) {
     if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
-ScaleTo* ScaleTo::clone() const { return create(getDuration(), endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return create(getDuration(), endX_, endY_);
+}
 ScaleTo* ScaleTo::reverse() const {
     ENGINE_ASSERT(false, "ScaleTo has no reverse");
     return nullptr;
 }
 
-ScaleBy* ScaleBy::create(float d, float f) { return create(d, f, f); }
+ScaleBy* ScaleBy::create(float d, float f) {
+    return create(d, f, f);
+}
 ScaleBy* ScaleBy::create(float d, float fx, float fy) {
     return autoreleased(new ScaleBy(d, fx, fy));
 }
@@ -67,9 +87,12 @@ void ScaleBy::startWithTarget(Node* target) {
     startY_ = target->getScaleY();
 }
 void ScaleBy::update(float t) {
-    if (target_) target_->setScale(lerp(startX_, startX_ * fx_, t), lerp(startY_, startY_ * fy_, t));
+    if (target_)
+        target_->setScale(lerp(startX_, startX_ * fx_, t), lerp(startY_, startY_ * fy_, t));
 }
-ScaleBy* ScaleBy::clone() const { return create(getDuration(), fx_, fy_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(getDuration(), fx_, fy_);
+}
 ScaleBy* ScaleBy::reverse() const {
     if (fx_ == 0 || fy_ == 0) {
         ENGINE_ASSERT(false, "ScaleBy by 0 has no reverse");
@@ -78,7 +101,9 @@ ScaleBy* ScaleBy::reverse() const {
     return create(getDuration(), 1.0f / fx_, 1.0f / fy_);
 }
 
-RotateBy* RotateBy::create(float d, float deg) { return autoreleased(new RotateBy(d, deg)); }
+RotateBy* RotateBy::create(float d, float deg) {
+    return autoreleased(new RotateBy(d, deg));
+}
 void RotateBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     start_ = target->getRotation();
@@ -86,10 +111,16 @@ void RotateBy::startWithTarget(Node* target) {
 void RotateBy::update(float t) {
     if (target_) target_->setRotation(lerp(start_, start_ + delta_, t));
 }
-RotateBy* RotateBy::clone() const { return create(getDuration(), delta_); }
-RotateBy* RotateBy::reverse() const { return create(getDuration(), -delta_); }
+RotateBy* RotateBy::clone() const {
+    return create(getDuration(), delta_);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(getDuration(), -delta_);
+}
 
-Blink* Blink::create(float d, int times) { return autoreleased(new Blink(d, times)); }
+Blink* Blink::create(float d, int times) {
+    return autoreleased(new Blink(d, times));
+}
 void Blink::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     originalVisible_ = target->isVisible();
@@ -109,10 +140,16 @@ void Blink::stop() {
     if (target_) target_->setVisible(originalVisible_);
     IntervalAction::stop();
 }
-Blink* Blink::clone() const { return create(getDuration(), times_); }
-Blink* Blink::reverse() const { return clone(); }
+Blink* Blink::clone() const {
+    return create(getDuration(), times_);
+}
+Blink* Blink::reverse() const {
+    return clone();
+}
 
-FadeTo* FadeTo::create(float d, std::uint8_t o) { return autoreleased(new FadeTo(d, o)); }
+FadeTo* FadeTo::create(float d, std::uint8_t o) {
+    return autoreleased(new FadeTo(d, o));
+}
 void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     start_ = target->getOpacity();
@@ -122,22 +159,42 @@ void FadeTo::update(float t) {
     const float v = lerp(static_cast<float>(start_), static_cast<float>(end_), t);
     target_->setOpacity(static_cast<std::uint8_t>(std::lround(v)));
 }
-FadeTo* FadeTo::clone() const { return create(getDuration(), end_); }
+FadeTo* FadeTo::clone() const {
+    return create(getDuration(), end_);
+}
 FadeTo* FadeTo::reverse() const {
     ENGINE_ASSERT(false, "FadeTo has no reverse");
     return nullptr;
 }
 
-FadeIn* FadeIn::create(float d) { return autoreleased(new FadeIn(d)); }
-FadeIn* FadeIn::clone() const { return create(getDuration()); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+FadeIn* FadeIn::create(float d) {
+    return autoreleased(new FadeIn(d));
+}
+FadeIn* FadeIn::clone() const {
+    return create(getDuration());
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(getDuration());
+}
 
-FadeOut* FadeOut::create(float d) { return autoreleased(new FadeOut(d)); }
-FadeOut* FadeOut::clone() const { return create(getDuration()); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
+FadeOut* FadeOut::create(float d) {
+    return autoreleased(new FadeOut(d));
+}
+FadeOut* FadeOut::clone() const {
+    return create(getDuration());
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(getDuration());
+}
 
-Delay* Delay::create(float d) { return autoreleased(new Delay(d)); }
-Delay* Delay::clone() const { return create(getDuration()); }
-Delay* Delay::reverse() const { return create(getDuration()); }
+Delay* Delay::create(float d) {
+    return autoreleased(new Delay(d));
+}
+Delay* Delay::clone() const {
+    return create(getDuration());
+}
+Delay* Delay::reverse() const {
+    return create(getDuration());
+}
 
 }  // namespace engine

@@ -7,16 +7,22 @@
 
 namespace engine {
 
-Harness::Harness(Application* app) : app_(app) { resetEngine(); }
+Harness::Harness(Application* app) : app_(app) {
+    resetEngine();
+}
 
-Harness::~Harness() { resetEngine(); }
+Harness::~Harness() {
+    resetEngine();
+}
 
 void Harness::resetEngine() {
     Director::shared().reset();
     Notifications::shared().reset();
 }
 
-bool Harness::launch() { return app_ != nullptr && app_->didFinishLaunching(); }
+bool Harness::launch() {
+    return app_ != nullptr && app_->didFinishLaunching();
+}
 
 void Harness::stepFrames(int n) {
     Director& d = Director::shared();
@@ -52,6 +58,8 @@ void Harness::bringToForeground() {
     if (app_) app_->willEnterForeground();
 }
 
-std::uint64_t Harness::frameCount() const { return Director::shared().frameCount(); }
+std::uint64_t Harness::frameCount() const {
+    return Director::shared().frameCount();
+}
 
 }  // namespace engine

@@ -60,11 +60,17 @@ void Director::tearDownScenes() {
     }
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::setDesignSize(const Size& s) {
     ENGINE_ASSERT(s.width > 0 && s.height > 0, "setDesignSize: empty size");

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return makeNode<Layer>(); }
+Layer* Layer::create() {
+    return makeNode<Layer>();
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;
@@ -44,8 +46,8 @@ void ColorLayer::draw(Renderer& renderer, const Transform2D& toWorld) {
     const Rgba c(getDisplayedColor(), alpha);
     const Vec2 p0 = toWorld.apply(Vec2(0, 0)), p1 = toWorld.apply(Vec2(s.width, 0));
     const Vec2 p2 = toWorld.apply(Vec2(s.width, s.height)), p3 = toWorld.apply(Vec2(0, s.height));
-    const Vertex v[4] = {{p0.x, p0.y, 0, 1, c}, {p1.x, p1.y, 1, 1, c},
-                         {p2.x, p2.y, 1, 0, c}, {p3.x, p3.y, 0, 0, c}};
+    const Vertex v[4] = {
+        {p0.x, p0.y, 0, 1, c}, {p1.x, p1.y, 1, 1, c}, {p2.x, p2.y, 1, 0, c}, {p3.x, p3.y, 0, 0, c}};
     static const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     renderer.drawTriangles(nullptr, v, 4, indices, 6, BlendMode::Normal);
 }

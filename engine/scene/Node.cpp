@@ -16,15 +16,23 @@ namespace {
 std::uint64_t g_arrival = 0;
 std::uint64_t g_visit = 0;
 
-Scheduler& scheduler() { return Director::shared().scheduler(); }
-ActionManager& actionManager() { return Director::shared().actions(); }
+Scheduler& scheduler() {
+    return Director::shared().scheduler();
+}
+ActionManager& actionManager() {
+    return Director::shared().actions();
+}
 }  // namespace
 
 Node::Node() = default;
 
-Node* Node::create() { return makeNode<Node>(); }
+Node* Node::create() {
+    return makeNode<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     // Nothing may keep calling into a node that is gone.
@@ -50,7 +58,9 @@ void Node::insertChild(Node* child, int localZ) {
     children_.insert(pos, child);
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(Node* child, int localZ) {
     ENGINE_ASSERT(child != nullptr, "addChild: null child");
@@ -141,7 +151,9 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-void Node::setUserObject(Object* object) { userObject_.reset(object); }
+void Node::setUserObject(Object* object) {
+    userObject_.reset(object);
+}
 
 // ---- geometry --------------------------------------------------------------------------
 
@@ -164,7 +176,9 @@ void Node::setContentSize(const Size& s) {
     onTransformChanged();
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -172,9 +186,13 @@ void Node::setScale(float sx, float sy) {
     onTransformChanged();
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
 
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
 
 float Node::getScale() const {
     ENGINE_ASSERT(scaleX_ == scaleY_, "getScale: x and y scale differ");
@@ -186,7 +204,9 @@ void Node::setRotation(float degreesClockwise) {
     onTransformChanged();
 }
 
-void Node::setOpacity(std::uint8_t o) { opacity_ = o; }
+void Node::setOpacity(std::uint8_t o) {
+    opacity_ = o;
+}
 
 std::uint8_t Node::getDisplayedOpacity() const {
     if (parent_ && parent_->cascadeOpacity_) {
@@ -196,12 +216,16 @@ std::uint8_t Node::getDisplayedOpacity() const {
     return opacity_;
 }
 
-void Node::setColor(const Rgb& c) { color_ = c; }
+void Node::setColor(const Rgb& c) {
+    color_ = c;
+}
 
 Rgb Node::getDisplayedColor() const {
     if (parent_ && parent_->cascadeColor_) {
         Rgb p = parent_->getDisplayedColor();
-        auto mul = [](unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
+        auto mul = [](unsigned a, unsigned b) {
+            return static_cast<std::uint8_t>((a * b + 127) / 255);
+        };
         return Rgb(mul(color_.r, p.r), mul(color_.g, p.g), mul(color_.b, p.b));
     }
     return color_;
@@ -235,7 +259,9 @@ Transform2D Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Transform2D Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+Transform2D Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -296,11 +322,17 @@ Action* Node::runAction(Action* action) {
     return actionManager().addAction(action, this, isPaused());
 }
 
-void Node::stopAction(Action* action) { actionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    actionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager().removeActionByTag(tag, this);
+}
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager().removeAllActionsFromTarget(this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return actionManager().getActionByTag(tag, const_cast<Node*>(this));
@@ -313,10 +345,13 @@ std::size_t Node::getNumberOfRunningActions() const {
 // ---- scheduling ------------------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
-    scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, isPaused());
+    scheduler().scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, isPaused());
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -325,14 +360,17 @@ void Node::schedule(const std::string& key, std::function<void(float)> callback,
     scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, isPaused());
 }
 
-void Node::scheduleOnce(const std::string& key, std::function<void(float)> callback,
-                        float delay) {
+void Node::scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay) {
     schedule(key, std::move(callback), 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAll() { scheduler().unscheduleAllFor(this); }
+void Node::unscheduleAll() {
+    scheduler().unscheduleAllFor(this);
+}
 
 void Node::pause() {
     paused_ = true;

@@ -134,8 +134,8 @@ public:
     virtual void update(float dt);
     // Keyed callback every `interval` seconds (0 = every frame), `repeat` extra times
     // (-1 = for ever), first after `delay`.
-    void schedule(const std::string& key, std::function<void(float)> callback,
-                  float interval = 0, int repeat = -1, float delay = 0);
+    void schedule(const std::string& key, std::function<void(float)> callback, float interval = 0,
+                  int repeat = -1, float delay = 0);
     void scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay);
     void unschedule(const std::string& key);
     void unscheduleAll();

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Scheduler::~Scheduler() { unscheduleAll(); }
+Scheduler::~Scheduler() {
+    unscheduleAll();
+}
 
 void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> e) {
     auto pos = std::upper_bound(

@@ -58,7 +58,8 @@ TEST_F(ActionTest, IntervalEndsOnTheFrameItsDurationIsReached) {
     struct Case {
         float duration;
         int frame;
-    } cases[] = {{0.25f, 15}, {0.5f, 30}, {1.0f, 60}, {0.1f, 6}, {0.06f, 4}, {0.8f, 48}, {1.2f, 72}};
+    } cases[] = {{0.25f, 15}, {0.5f, 30}, {1.0f, 60}, {0.1f, 6},
+                 {0.06f, 4},  {0.8f, 48}, {1.2f, 72}};
     for (const Case& c : cases) {
         node->setPosition(0, 0);
         node->runAction(MoveBy::create(c.duration, Vec2(0, 110)));
@@ -83,7 +84,8 @@ TEST_F(ActionTest, CallAfterADelayRunsOnTheFrameTheDelayEnds) {
     int callFrame = -1;
     int frame = 0;
     node->schedule("frame", [&](float) { ++frame; });
-    node->runAction(Sequence::create({Delay::create(0.5f), Call::create([&] { callFrame = frame; })}));
+    node->runAction(
+        Sequence::create({Delay::create(0.5f), Call::create([&] { callFrame = frame; })}));
     harness.stepFrames(40);
     EXPECT_EQ(callFrame, 30);
 
@@ -91,9 +93,9 @@ TEST_F(ActionTest, CallAfterADelayRunsOnTheFrameTheDelayEnds) {
     callFrame = -1;
     frame = 0;
     node->setPosition(0, 0);
-    node->runAction(Sequence::create({EaseSineOut::create(MoveBy::create(0.25f, Vec2(0, 110))),
-                                      Delay::create(0.06f),
-                                      Call::create([&] { callFrame = frame; })}));
+    node->runAction(
+        Sequence::create({EaseSineOut::create(MoveBy::create(0.25f, Vec2(0, 110))),
+                          Delay::create(0.06f), Call::create([&] { callFrame = frame; })}));
     harness.stepFrames(15);
     EXPECT_EQ(node->getPositionY(), 110);
     harness.stepFrames(10);
@@ -137,16 +139,17 @@ TEST_F(ActionTest, RepeatSpawnAndReverseEndOnTheirValues) {
     node->schedule("frame", [&](float) { ++frame; });
     node->setPosition(0, 0);
     node->setRotation(0);
-    node->runAction(Sequence::create({Spawn::create({MoveBy::create(1.2f, Vec2(-200, 0)),
-                                                     RotateBy::create(0.5f, -1800)}),
-                                      Call::create([&] { callFrame = frame; })}));
+    node->runAction(Sequence::create(
+        {Spawn::create({MoveBy::create(1.2f, Vec2(-200, 0)), RotateBy::create(0.5f, -1800)}),
+         Call::create([&] { callFrame = frame; })}));
     harness.stepFrames(80);
     EXPECT_EQ(node->getPosition(), Vec2(-200, 0));
     EXPECT_EQ(node->getRotation(), -1800);
     EXPECT_EQ(callFrame, 72);
 
     // A sequence and its reverse bring the node back.
-    auto* seq = Sequence::create({MoveBy::create(0.2f, Vec2(10, 20)), MoveBy::create(0.3f, Vec2(5, -7))});
+    auto* seq =
+        Sequence::create({MoveBy::create(0.2f, Vec2(10, 20)), MoveBy::create(0.3f, Vec2(5, -7))});
     node->runAction(Sequence::create({seq, seq->reverse()}));
     harness.stepFrames(60);
     EXPECT_NEAR(node->getPositionX(), -200, 1e-3);
@@ -154,8 +157,9 @@ TEST_F(ActionTest, RepeatSpawnAndReverseEndOnTheirValues) {
 
     setLogQuiet(true);
     resetAssertionCount();
-    EXPECT_EQ(MoveTo::create(1, Vec2()) ->reverse(), nullptr);
-    EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2()), FadeTo::create(1, 3)})->reverse(), nullptr);
+    EXPECT_EQ(MoveTo::create(1, Vec2())->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2()), FadeTo::create(1, 3)})->reverse(),
+              nullptr);
     EXPECT_EQ(assertionCount(), 2);
     setLogQuiet(false);
 }

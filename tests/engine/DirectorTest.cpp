@@ -91,8 +91,8 @@ TEST_F(DirectorTest, OneFrameRunsSwitchInputUpdatesActionsDrawPoolInThatOrder) {
 
     harness.stepFrame();
 
-    const std::vector<std::string> expected = {"old.exit", "old.freed", "new.enter", "input",
-                                               "new.update", "action", "new.draw", "pool"};
+    const std::vector<std::string> expected = {"old.exit",   "old.freed", "new.enter", "input",
+                                               "new.update", "action",    "new.draw",  "pool"};
     EXPECT_EQ(log, expected);
 }
 
@@ -106,7 +106,8 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectNextFrameAndFreesTheOldSceneComplete
         Node* n = Node::create();
         n->runAction(RepeatForever::create(RotateBy::create(1, 90)));
         n->scheduleUpdate();
-        n->schedule("tick", [](float) {}, 0.1f);
+        n->schedule(
+            "tick", [](float) {}, 0.1f);
         layer->addChild(n);
     }
     d.runFirstScene(first);
@@ -167,7 +168,8 @@ TEST_F(DirectorTest, StoppedFrameLoopFreezesEverythingIncludingTimers) {
     Scene* s = Scene::create();
     s->addChild(ColorLayer::create(Rgba(255, 0, 0, 255)));
     int fired = 0, updates = 0;
-    s->scheduleOnce("once", [&](float) { ++fired; }, 0.5f);  // the 30th frame
+    s->scheduleOnce(
+        "once", [&](float) { ++fired; }, 0.5f);  // the 30th frame
     s->schedule("count", [&](float) { ++updates; });
     s->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
     d.runFirstScene(s);

@@ -26,11 +26,14 @@ TEST(FramePool, PerUseObjectsLiveToTheEndOfTheirFrameUnlessRetained) {
 
     Retained<Object> kept;
     std::size_t madeInUpdate = 0;
-    scene->scheduleOnce("make", [&](float) {
-        (new Chained())->autorelease();
-        kept.reset(autoreleased(new Object()));
-        madeInUpdate = Object::liveCount();
-    }, 0);
+    scene->scheduleOnce(
+        "make",
+        [&](float) {
+            (new Chained())->autorelease();
+            kept.reset(autoreleased(new Object()));
+            madeInUpdate = Object::liveCount();
+        },
+        0);
     harness.stepFrame();
     EXPECT_EQ(madeInUpdate, baseline + 2);
     EXPECT_EQ(Object::liveCount(), baseline + 1) << "the chained pair went in one drain";

@@ -31,24 +31,34 @@ protected:
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenSchedulingOrder) {
     Object *a = target(), *b = target(), *c = target(), *d = target();
-    sched.scheduleUpdate(a, 0, [&](float) { log.push_back("a"); }, false);
-    sched.scheduleUpdate(b, -1, [&](float) { log.push_back("b"); }, false);
-    sched.scheduleUpdate(c, 0, [&](float) { log.push_back("c"); }, false);
-    sched.scheduleUpdate(d, 5, [&](float) { log.push_back("d"); }, false);
+    sched.scheduleUpdate(
+        a, 0, [&](float) { log.push_back("a"); }, false);
+    sched.scheduleUpdate(
+        b, -1, [&](float) { log.push_back("b"); }, false);
+    sched.scheduleUpdate(
+        c, 0, [&](float) { log.push_back("c"); }, false);
+    sched.scheduleUpdate(
+        d, 5, [&](float) { log.push_back("d"); }, false);
     tick();
     EXPECT_EQ(log, (std::vector<std::string>{"b", "a", "c", "d"}));
 }
 
 TEST_F(SchedulerTest, ChangesDuringATickApplyFromTheNextTick) {
     Object *a = target(), *b = target(), *c = target(), *late = target();
-    sched.scheduleUpdate(a, 0, [&](float) {
-        log.push_back("a");
-        sched.unscheduleUpdate(a);  // itself
-        sched.unscheduleUpdate(b);  // a later one
-        sched.scheduleUpdate(late, -10, [&](float) { log.push_back("late"); }, false);
-    }, false);
-    sched.scheduleUpdate(b, 1, [&](float) { log.push_back("b"); }, false);
-    sched.scheduleUpdate(c, 2, [&](float) { log.push_back("c"); }, false);
+    sched.scheduleUpdate(
+        a, 0,
+        [&](float) {
+            log.push_back("a");
+            sched.unscheduleUpdate(a);  // itself
+            sched.unscheduleUpdate(b);  // a later one
+            sched.scheduleUpdate(
+                late, -10, [&](float) { log.push_back("late"); }, false);
+        },
+        false);
+    sched.scheduleUpdate(
+        b, 1, [&](float) { log.push_back("b"); }, false);
+    sched.scheduleUpdate(
+        c, 2, [&](float) { log.push_back("c"); }, false);
     tick();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     log.clear();
@@ -61,11 +71,14 @@ TEST_F(SchedulerTest, ChangesDuringATickApplyFromTheNextTick) {
 TEST_F(SchedulerTest, CallbackMayReleaseItsOwnTarget) {
     const std::size_t before = Object::liveCount();
     Object* owned = new Object();
-    sched.scheduleUpdate(owned, 0, [&](float) {
-        sched.unscheduleUpdate(owned);
-        owned->release();
-        log.push_back("ran");
-    }, false);
+    sched.scheduleUpdate(
+        owned, 0,
+        [&](float) {
+            sched.unscheduleUpdate(owned);
+            owned->release();
+            log.push_back("ran");
+        },
+        false);
     tick(3);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(Object::liveCount(), before);
@@ -78,18 +91,18 @@ TEST_F(SchedulerTest, TimersHonourIntervalRepeatAndDelay) {
         float delay;
         std::vector<int> frames;  // frames (1-based) of the calls within 60 frames
     } cases[] = {
-        {0, 2, 0, {1, 2, 3}},                   // every frame, 1 + 2 calls
-        {0.25f, -1, 0, {15, 30, 45, 60}},       // every quarter second for ever
-        {0.5f, 1, 0.1f, {6, 36}},               // first after the delay, then the interval
-        {0, 0, 0.5f, {30}},                     // once after half a second
+        {0, 2, 0, {1, 2, 3}},              // every frame, 1 + 2 calls
+        {0.25f, -1, 0, {15, 30, 45, 60}},  // every quarter second for ever
+        {0.5f, 1, 0.1f, {6, 36}},          // first after the delay, then the interval
+        {0, 0, 0.5f, {30}},                // once after half a second
         {0.1f, 3, 0, {6, 12, 18, 24}},
     };
     for (const Case& c : cases) {
         Object* t = target();
         std::vector<int> frames;
         int frame = 0;
-        sched.schedule(t, "k", [&](float) { frames.push_back(frame); }, c.interval, c.repeat,
-                       c.delay, false);
+        sched.schedule(
+            t, "k", [&](float) { frames.push_back(frame); }, c.interval, c.repeat, c.delay, false);
         for (frame = 1; frame <= 60; ++frame) tick();
         EXPECT_EQ(frames, c.frames) << "interval " << c.interval << " repeat " << c.repeat;
         sched.unscheduleAllFor(t);
@@ -99,12 +112,16 @@ TEST_F(SchedulerTest, TimersHonourIntervalRepeatAndDelay) {
 TEST_F(SchedulerTest, TimerGetsTimeSinceItsLastCallAndMayRescheduleItself) {
     Object* t = target();
     std::vector<float> got;
-    sched.schedule(t, "k", [&](float dt) {
-        got.push_back(dt);
-        if (got.size() == 1) {
-            sched.schedule(t, "k", [&](float dt2) { got.push_back(dt2); }, 0, 0, 0, false);
-        }
-    }, 0, 0, 0.1f, false);
+    sched.schedule(
+        t, "k",
+        [&](float dt) {
+            got.push_back(dt);
+            if (got.size() == 1) {
+                sched.schedule(
+                    t, "k", [&](float dt2) { got.push_back(dt2); }, 0, 0, 0, false);
+            }
+        },
+        0, 0, 0.1f, false);
     tick(10);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NEAR(got[0], 0.1f, 1e-5);
@@ -115,8 +132,10 @@ TEST_F(SchedulerTest, TimerGetsTimeSinceItsLastCallAndMayRescheduleItself) {
 TEST_F(SchedulerTest, PausedTargetsHoldTheirTimeAndResume) {
     Object* t = target();
     int updates = 0, fired = 0;
-    sched.scheduleUpdate(t, 0, [&](float) { ++updates; }, false);
-    sched.schedule(t, "once", [&](float) { ++fired; }, 0, 0, 0.5f, false);
+    sched.scheduleUpdate(
+        t, 0, [&](float) { ++updates; }, false);
+    sched.schedule(
+        t, "once", [&](float) { ++fired; }, 0, 0, 0.5f, false);
     tick(20);
     sched.pauseTarget(t);
     EXPECT_TRUE(sched.isTargetPaused(t));
