@@ -28,6 +28,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         engine::Files& files = engine::Files::shared();
+        previousWritable_ = files.writablePath();
         files.setWritablePath(dir_);
         const std::string res = std::string(DEMONSKY_SOURCE_DIR) + "/res/";
         const auto& paths = files.searchPaths();
@@ -49,6 +50,7 @@ protected:
         engine::ReleasePool::current().drain();
         engine::setLogSink({});
         engine::setLogQuiet(false);
+        engine::Files::shared().setWritablePath(previousWritable_);
         engine::Settings::shared().reload();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -82,5 +84,6 @@ protected:
     }
 
     std::string dir_;
+    std::string previousWritable_;
     std::vector<std::string> logLines_;
 };
