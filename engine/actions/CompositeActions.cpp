@@ -41,6 +41,12 @@ void Sequence::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     index_ = 0;
     currentStarted_ = false;
+    // The first part starts with the sequence, so a leading move starts from where the node
+    // is when the sequence is run, as it would on its own.
+    if (!actions_.empty()) {
+        actions_[0]->startWithTarget(target);
+        currentStarted_ = true;
+    }
 }
 
 void Sequence::stop() {
@@ -171,6 +177,10 @@ void Repeat::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     count_ = 0;
     innerStarted_ = false;
+    if (times_ > 0) {
+        inner_->startWithTarget(target);
+        innerStarted_ = true;
+    }
 }
 
 void Repeat::stop() {
