@@ -16,7 +16,11 @@ Harness::~Harness() {
 }
 
 void Harness::resetEngine() {
-    Director::shared().reset();
+    Director& d = Director::shared();
+    d.reset();
+    d.setDesignSize(Size(640, 960));
+    d.setFrameSize(Size(640, 960));
+    d.setFrameInterval(1.0f / 60.0f);
     Notifications::shared().reset();
 }
 

@@ -11,8 +11,8 @@ class Application;
 
 // Drives the engine from a test, frame by frame, at the director's fixed frame interval.
 // Construction and destruction reset the director (scenes, scheduled work, actions, input,
-// pool) and the notification observers, so every test starts from a fresh engine and leaves
-// nothing behind.
+// pool), the notification observers and the director's sizes and frame interval (640 x 960,
+// 1/60 s), so every test starts from a fresh engine and leaves nothing behind.
 class Harness {
 public:
     explicit Harness(Application* app = nullptr);
