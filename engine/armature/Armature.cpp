@@ -20,8 +20,8 @@ Transform2D localTransform(const BonePose& p) {
     const float rad = p.rotation * kPi / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     // Scale, then rotate clockwise (y up), then move.
-    return Transform2D{p.scaleX * cs, -p.scaleX * sn, p.scaleY * sn, p.scaleY * cs,
-                       p.position.x, p.position.y};
+    return Transform2D{p.scaleX * cs, -p.scaleX * sn, p.scaleY * sn,
+                       p.scaleY * cs, p.position.x,   p.position.y};
 }
 
 const std::string kNoMovement;
@@ -139,9 +139,8 @@ bool Armature::init() {
         }
         drawOrder_.push_back(i);
     }
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [&](std::size_t a, std::size_t b) {
-        return bones[a].z < bones[b].z;
-    });
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [&](std::size_t a, std::size_t b) { return bones[a].z < bones[b].z; });
     applyPose(nullptr, 0);
     return true;
 }
@@ -156,7 +155,9 @@ void Armature::onExit() {
     Node::onExit();
 }
 
-void Armature::update(float dt) { animation_.update(dt); }
+void Armature::update(float dt) {
+    animation_.update(dt);
+}
 
 void Armature::applyPose(const MovementData* movement, double frame) {
     const auto& bones = data_->bones;
@@ -176,7 +177,8 @@ void Armature::applyPose(const MovementData* movement, double frame) {
         if (!state.texture) continue;
         const float w = static_cast<float>(state.texture->getWidth());
         const float h = static_cast<float>(state.texture->getHeight());
-        const Rect r = state.toArmature.applyToRect(Rect(-bone.pivot.x * w, -bone.pivot.y * h, w, h));
+        const Rect r =
+            state.toArmature.applyToRect(Rect(-bone.pivot.x * w, -bone.pivot.y * h, w, h));
         if (!any) {
             minX = r.minX(), minY = r.minY(), maxX = r.maxX(), maxY = r.maxY();
             any = true;

@@ -19,8 +19,8 @@ enum class MovementEventType { Start, Complete, LoopComplete };
 // loop-complete (or complete) on the update that reaches D / F seconds.
 class ArmatureAnimation {
 public:
-    using MovementCallback =
-        std::function<void(Armature* armature, MovementEventType type, const std::string& movementId)>;
+    using MovementCallback = std::function<void(Armature* armature, MovementEventType type,
+                                                const std::string& movementId)>;
 
     explicit ArmatureAnimation(Armature* owner) : owner_(owner) {}
 

@@ -1,7 +1,6 @@
 #include "engine/armature/ArmatureData.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -195,10 +194,9 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                             keys.push_back(key);
                         }
                         // Out-of-order keys would break the span search.
-                        std::stable_sort(keys.begin(), keys.end(),
-                                         [](const KeyFrame& l, const KeyFrame& r) {
-                                             return l.frame < r.frame;
-                                         });
+                        std::stable_sort(
+                            keys.begin(), keys.end(),
+                            [](const KeyFrame& l, const KeyFrame& r) { return l.frame < r.frame; });
                     }
                 }
                 data->movements.push_back(std::move(mv));

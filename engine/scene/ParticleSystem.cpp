@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-
 #include <pugixml.hpp>
 
 #include "engine/core/Log.h"
@@ -41,9 +40,13 @@ std::string directoryOf(const std::string& path) {
 }
 
 // -1 to 1, the spread every variance is scaled by.
-float spread() { return Random::shared().uniform() * 2.0f - 1.0f; }
+float spread() {
+    return Random::shared().uniform() * 2.0f - 1.0f;
+}
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace
 
@@ -169,7 +172,8 @@ ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config) {
 
 bool ParticleSystem::init() {
     if (!Node::init()) return false;
-    if (!config_.texturePath.empty()) texture_.reset(TextureCache::shared().get(config_.texturePath));
+    if (!config_.texturePath.empty())
+        texture_.reset(TextureCache::shared().get(config_.texturePath));
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
     active_ = config_.maxParticles > 0;
     return true;
@@ -306,10 +310,9 @@ void ParticleSystem::draw(Renderer& renderer, const Transform2D& toWorld) {
             const Vec2 w = toWorld.apply(local);
             vertices_.push_back(Vertex{w.x, w.y, uv[k][0], uv[k][1], colour});
         }
-        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1),
-                                       static_cast<std::uint16_t>(base + 2), base,
-                                       static_cast<std::uint16_t>(base + 2),
-                                       static_cast<std::uint16_t>(base + 3)};
+        const std::uint16_t quad[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
         indices_.insert(indices_.end(), quad, quad + 6);
     }
     renderer.drawTriangles(texture_.get(), vertices_.data(), vertices_.size(), indices_.data(),

@@ -4,7 +4,9 @@
 
 namespace engine::ui {
 
-AtlasText* AtlasText::create() { return finishCreate(new AtlasText()); }
+AtlasText* AtlasText::create() {
+    return finishCreate(new AtlasText());
+}
 
 AtlasText* AtlasText::create(const std::string& text, const std::string& atlasPath, int cellWidth,
                              int cellHeight, char startChar) {
@@ -82,8 +84,8 @@ void AtlasText::draw(Renderer& renderer, const Transform2D& toWorld) {
         v.y = p.y;
         v.color = colour;
     }
-    renderer.drawTriangles(texture_.get(), out.data(), out.size(), indices_.data(),
-                           indices_.size(), BlendMode::Normal);
+    renderer.drawTriangles(texture_.get(), out.data(), out.size(), indices_.data(), indices_.size(),
+                           BlendMode::Normal);
 }
 
 }  // namespace engine::ui

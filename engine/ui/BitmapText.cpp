@@ -2,7 +2,9 @@
 
 namespace engine::ui {
 
-BitmapText* BitmapText::create() { return finishCreate(new BitmapText()); }
+BitmapText* BitmapText::create() {
+    return finishCreate(new BitmapText());
+}
 
 BitmapText* BitmapText::create(const std::string& text, const std::string& fntPath) {
     BitmapText* t = create();

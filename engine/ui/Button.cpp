@@ -11,7 +11,9 @@ const Rgb kDisabledTint(128, 128, 128);
 
 }  // namespace
 
-Button* Button::create() { return finishCreate(new Button()); }
+Button* Button::create() {
+    return finishCreate(new Button());
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed,
                        const std::string& disabled) {
@@ -85,7 +87,9 @@ void Button::relayout() {
     if (title_) title_->setPosition(size.width * 0.5f, size.height * 0.5f);
 }
 
-void Button::onPressStateChanged() { relayout(); }
+void Button::onPressStateChanged() {
+    relayout();
+}
 
 void Button::setBrightStyle(BrightStyle style) {
     bright_ = style;
@@ -113,7 +117,9 @@ void Button::setTitleText(const std::string& text) {
     if (TextLabel* t = ensureTitle()) t->setString(text);
 }
 
-std::string Button::getTitleText() const { return title_ ? title_->getString() : std::string(); }
+std::string Button::getTitleText() const {
+    return title_ ? title_->getString() : std::string();
+}
 
 void Button::setTitleFontName(const std::string& fontPath) {
     if (TextLabel* t = ensureTitle()) t->setFontPath(fontPath);
@@ -139,15 +145,15 @@ void Button::enableTitleOutline(const Rgb& color, float width) {
 
 void Button::draw(Renderer& renderer, const Transform2D& toWorld) {
     switch (getLook()) {
-    case Look::Disabled:
-        drawPart(disabled_.empty() ? normal_.node() : disabled_.node(), renderer, toWorld);
-        break;
-    case Look::Pressed:
-        drawPart(pressed_.empty() ? normal_.node() : pressed_.node(), renderer, toWorld);
-        break;
-    case Look::Normal:
-        drawPart(normal_.node(), renderer, toWorld);
-        break;
+        case Look::Disabled:
+            drawPart(disabled_.empty() ? normal_.node() : disabled_.node(), renderer, toWorld);
+            break;
+        case Look::Pressed:
+            drawPart(pressed_.empty() ? normal_.node() : pressed_.node(), renderer, toWorld);
+            break;
+        case Look::Normal:
+            drawPart(normal_.node(), renderer, toWorld);
+            break;
     }
     if (title_ && !title_->getString().empty()) drawPart(title_.get(), renderer, toWorld);
 }

@@ -34,7 +34,9 @@ public:
 
     void setBrightStyle(BrightStyle style);
     BrightStyle getBrightStyle() const { return bright_; }
-    void setHighlighted(bool on) { setBrightStyle(on ? BrightStyle::Highlight : BrightStyle::Normal); }
+    void setHighlighted(bool on) {
+        setBrightStyle(on ? BrightStyle::Highlight : BrightStyle::Normal);
+    }
     bool isHighlighted() const { return bright_ == BrightStyle::Highlight; }
     void setEnabled(bool on) override;
     // What is shown now.

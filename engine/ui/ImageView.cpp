@@ -2,7 +2,9 @@
 
 namespace engine::ui {
 
-ImageView* ImageView::create() { return finishCreate(new ImageView()); }
+ImageView* ImageView::create() {
+    return finishCreate(new ImageView());
+}
 
 ImageView* ImageView::create(const std::string& path) {
     ImageView* v = create();
@@ -34,7 +36,9 @@ void ImageView::setCapInsets(const CapInsets& insets) {
     }
 }
 
-void ImageView::reload() { picture_.load(path_, scale9_, insets_, useInsets_); }
+void ImageView::reload() {
+    picture_.load(path_, scale9_, insets_, useInsets_);
+}
 
 void ImageView::setContentSize(const Size& s) {
     Widget::setContentSize(s);

@@ -151,8 +151,7 @@ bool Reader::common(Widget* w, const json& o, const std::string& where) {
     return true;
 }
 
-bool Reader::kindKeys(Widget* w, const json& o,
-                      const std::string& where) {
+bool Reader::kindKeys(Widget* w, const json& o, const std::string& where) {
     float sw = 0, sh = 0;
     const bool hasSize = o.contains("size");
     if (!pair(o, "size", sw, sh, where)) return false;
@@ -306,14 +305,22 @@ Widget* Reader::build(const json& node, const std::string& where) {
     if (name != node.end() && name->is_string()) label += " '" + name->get<std::string>() + "'";
 
     Widget* w = nullptr;
-    if (kind == "Panel") w = Panel::create();
-    else if (kind == "ImageView") w = ImageView::create();
-    else if (kind == "Button") w = Button::create();
-    else if (kind == "Text") w = Text::create();
-    else if (kind == "BitmapText") w = BitmapText::create();
-    else if (kind == "AtlasText") w = AtlasText::create();
-    else if (kind == "ProgressBar") w = ProgressBar::create();
-    else if (kind == "ScrollView") w = ScrollView::create();
+    if (kind == "Panel")
+        w = Panel::create();
+    else if (kind == "ImageView")
+        w = ImageView::create();
+    else if (kind == "Button")
+        w = Button::create();
+    else if (kind == "Text")
+        w = Text::create();
+    else if (kind == "BitmapText")
+        w = BitmapText::create();
+    else if (kind == "AtlasText")
+        w = AtlasText::create();
+    else if (kind == "ProgressBar")
+        w = ProgressBar::create();
+    else if (kind == "ScrollView")
+        w = ScrollView::create();
     if (!w) {
         fail(label, kind.empty() ? "missing \"kind\"" : "unknown kind \"" + kind + "\"");
         return nullptr;

@@ -4,7 +4,9 @@
 
 namespace engine::ui {
 
-Panel* Panel::create() { return finishCreate(new Panel()); }
+Panel* Panel::create() {
+    return finishCreate(new Panel());
+}
 
 bool Panel::init() {
     if (!Widget::init()) return false;
@@ -48,7 +50,8 @@ void Panel::draw(Renderer& renderer, const Transform2D& toWorld) {
                      static_cast<std::uint8_t>(color_.g * tint.g / 255),
                      static_cast<std::uint8_t>(color_.b * tint.b / 255), alpha);
         const Vec2 p[4] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(s.width, 0)),
-                           toWorld.apply(Vec2(s.width, s.height)), toWorld.apply(Vec2(0, s.height))};
+                           toWorld.apply(Vec2(s.width, s.height)),
+                           toWorld.apply(Vec2(0, s.height))};
         const Vertex v[4] = {{p[0].x, p[0].y, 0, 1, c},
                              {p[1].x, p[1].y, 1, 1, c},
                              {p[2].x, p[2].y, 1, 0, c},

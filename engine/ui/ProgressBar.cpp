@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-ProgressBar* ProgressBar::create() { return finishCreate(new ProgressBar()); }
+ProgressBar* ProgressBar::create() {
+    return finishCreate(new ProgressBar());
+}
 
 ProgressBar* ProgressBar::create(const std::string& path, float percent) {
     ProgressBar* b = create();

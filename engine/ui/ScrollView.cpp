@@ -18,7 +18,9 @@ constexpr float kSpringRate = 12;
 
 }  // namespace
 
-ScrollView* ScrollView::create() { return finishCreate(new ScrollView()); }
+ScrollView* ScrollView::create() {
+    return finishCreate(new ScrollView());
+}
 
 bool ScrollView::init() {
     if (!Panel::init()) return false;
@@ -55,7 +57,9 @@ void ScrollView::setInnerContainerSize(const Size& s) {
     placeInner();
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
 float ScrollView::getMaxScrollOffset() const {
     return std::max(0.0f, inner_->getContentSize().height - getContentSize().height);
@@ -85,11 +89,17 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void ScrollView::removeChildByTag(int tag, bool cleanup) { inner_->removeChildByTag(tag, cleanup); }
+void ScrollView::removeChildByTag(int tag, bool cleanup) {
+    inner_->removeChildByTag(tag, cleanup);
+}
 
-void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cleanup); }
+void ScrollView::removeAllChildren(bool cleanup) {
+    inner_->removeAllChildren(cleanup);
+}
 
-Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+Node* ScrollView::getChildByTag(int tag) const {
+    return inner_->getChildByTag(tag);
+}
 
 Node* ScrollView::getChildByName(const std::string& name) const {
     return inner_->getChildByName(name);
@@ -102,34 +112,34 @@ void ScrollView::handleTouch(TouchEventType type, const Touch& touch) {
 bool ScrollView::interceptTouch(TouchEventType type, Widget*, const Touch& touch) {
     const Vec2 local = convertToNodeSpace(touch.location);
     switch (type) {
-    case TouchEventType::Began:
-        tracking_ = true;
-        dragging_ = false;
-        velocity_ = 0;
-        moved_ = 0;
-        start_ = last_ = local;
-        return false;
-    case TouchEventType::Moved: {
-        if (!tracking_ || direction_ == ScrollDirection::None) return false;
-        if (!dragging_ && std::fabs(local.y - start_.y) > kDragThreshold) {
-            dragging_ = true;
+        case TouchEventType::Began:
+            tracking_ = true;
+            dragging_ = false;
+            velocity_ = 0;
+            moved_ = 0;
+            start_ = last_ = local;
+            return false;
+        case TouchEventType::Moved: {
+            if (!tracking_ || direction_ == ScrollDirection::None) return false;
+            if (!dragging_ && std::fabs(local.y - start_.y) > kDragThreshold) {
+                dragging_ = true;
+                last_ = local;
+            }
+            if (!dragging_) return false;
+            float dy = local.y - last_.y;
             last_ = local;
+            if (offset_ < 0 || offset_ > getMaxScrollOffset()) dy *= kOverscrollResistance;
+            offset_ += dy;
+            if (!bounce_) offset_ = std::clamp(offset_, 0.0f, getMaxScrollOffset());
+            moved_ += dy;
+            placeInner();
+            return true;
         }
-        if (!dragging_) return false;
-        float dy = local.y - last_.y;
-        last_ = local;
-        if (offset_ < 0 || offset_ > getMaxScrollOffset()) dy *= kOverscrollResistance;
-        offset_ += dy;
-        if (!bounce_) offset_ = std::clamp(offset_, 0.0f, getMaxScrollOffset());
-        moved_ += dy;
-        placeInner();
-        return true;
-    }
-    case TouchEventType::Ended:
-    case TouchEventType::Canceled:
-        tracking_ = false;
-        dragging_ = false;
-        return false;
+        case TouchEventType::Ended:
+        case TouchEventType::Canceled:
+            tracking_ = false;
+            dragging_ = false;
+            return false;
     }
     return false;
 }

@@ -2,7 +2,9 @@
 
 namespace engine::ui {
 
-Text* Text::create() { return finishCreate(new Text()); }
+Text* Text::create() {
+    return finishCreate(new Text());
+}
 
 Text* Text::create(const std::string& text, const std::string& fontPath, float fontSize) {
     Text* t = create();
@@ -22,7 +24,9 @@ bool Text::init() {
     return true;
 }
 
-void Text::fitToLabel() { Widget::setContentSize(label_->getContentSize()); }
+void Text::fitToLabel() {
+    Widget::setContentSize(label_->getContentSize());
+}
 
 void Text::setString(const std::string& text) {
     label_->setString(text);
@@ -39,7 +43,9 @@ void Text::setFontSize(float size) {
     fitToLabel();
 }
 
-void Text::setTextColor(const Rgb& color) { label_->setTextColor(Rgba(color, 255)); }
+void Text::setTextColor(const Rgb& color) {
+    label_->setTextColor(Rgba(color, 255));
+}
 
 void Text::enableOutline(const Rgb& color, float width) {
     label_->enableOutline(Rgba(color, 255), width);
@@ -56,7 +62,9 @@ void Text::setTextAreaSize(const Size& size) {
     fitToLabel();
 }
 
-void Text::setTextHorizontalAlignment(TextHAlign align) { label_->setHorizontalAlignment(align); }
+void Text::setTextHorizontalAlignment(TextHAlign align) {
+    label_->setHorizontalAlignment(align);
+}
 
 void Text::draw(Renderer& renderer, const Transform2D& toWorld) {
     drawPart(label_.get(), renderer, toWorld);

@@ -17,7 +17,9 @@ Widget* searchBelow(const Node* node, const std::string& name) {
 
 }  // namespace
 
-Widget* Widget::create() { return finishCreate(new Widget()); }
+Widget* Widget::create() {
+    return finishCreate(new Widget());
+}
 
 bool Widget::init() {
     if (!Node::init()) return false;
@@ -32,7 +34,9 @@ Widget::~Widget() {
     if (listener_) InputDispatcher::shared().removeTouchListener(listener_.get());
 }
 
-Widget* Widget::findByName(const std::string& name) const { return searchBelow(this, name); }
+Widget* Widget::findByName(const std::string& name) const {
+    return searchBelow(this, name);
+}
 
 void Widget::setTouchEnabled(bool on) {
     if (on == touchEnabled_) return;
@@ -92,7 +96,9 @@ void Widget::report(TouchEventType type) {
     }
 }
 
-ScrollView* Widget::scrollOwner() const { return static_cast<ScrollView*>(scrollParent_.get()); }
+ScrollView* Widget::scrollOwner() const {
+    return static_cast<ScrollView*>(scrollParent_.get());
+}
 
 bool Widget::onTouchBegan(const Touch& touch) {
     if (!touchEnabled_ || !enabled_ || !isRunning() || !isVisibleInTree()) return false;

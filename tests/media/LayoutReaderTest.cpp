@@ -141,11 +141,10 @@ TEST_F(LayoutReaderTest, MissingOrMalformedLayoutsLogOneLineAndGiveNoTree) {
         {"ui/nowhere.ExportJson", "", "nowhere"},
         {"no-normal", R"({"type":"layout","root":{"kind":"Button","name":"Button_x"}})",
          "Button_x"},
-        {"bad-children", R"({"type":"layout","root":{"kind":"Panel","children":{}}})",
-         "children"},
+        {"bad-children", R"({"type":"layout","root":{"kind":"Panel","children":{}}})", "children"},
         {"wrong-type", R"({"type":"armature","armatures":[]})", "layout"},
-        {"bad-position",
-         R"({"type":"layout","root":{"kind":"Panel","position":"middle"}})", "position"},
+        {"bad-position", R"({"type":"layout","root":{"kind":"Panel","position":"middle"}})",
+         "position"},
     };
     setLogQuiet(true);
     for (const Case& c : cases) {

@@ -72,9 +72,10 @@ TEST_F(ParticleSystemTest, ReadsEveryEmitterKeyWithTextureBesideThePlist) {
     EXPECT_EQ(c.texturePath, "data/imgs/spark.png");
 
     // Keys left out take their documented defaults.
-    ASSERT_TRUE(parseEmitterPlist("<plist><dict><key>life</key><real>2</real>"
-                                  "<key>maxParticles</key><integer>10</integer></dict></plist>",
-                                  "x.plist", c));
+    ASSERT_TRUE(
+        parseEmitterPlist("<plist><dict><key>life</key><real>2</real>"
+                          "<key>maxParticles</key><integer>10</integer></dict></plist>",
+                          "x.plist", c));
     EXPECT_FLOAT_EQ(c.emissionRate, 5);  // maxParticles / life
     EXPECT_FLOAT_EQ(c.duration, -1);
     EXPECT_EQ(c.blend, BlendMode::Normal);

@@ -43,7 +43,8 @@ protected:
         if (!fs::is_directory(root_ + dir)) return out;
         for (const auto& e : fs::recursive_directory_iterator(root_ + dir)) {
             const std::string p = e.path().string();
-            if (p.size() > suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (p.size() > suffix.size() &&
+                p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
                 out.push_back(p.substr(root_.size()));
         }
         return out;
