@@ -26,8 +26,9 @@ void EnemyBLL::getUnLockEnemy(std::vector<EnemyModel*>& out) {
 }
 
 void EnemyBLL::setUnLockEnemy(int index) {
-    if (index == models_.getModelSize()) return;  // after the last boss: nothing to unlock
-    EnemyModel* m = models_.getModel(index);      // asserts on any other stray index
+    // The battle asks for the boss after the eleventh too: the stray index asserts (a log
+    // line, play goes on) and nothing is written.
+    EnemyModel* m = models_.getModel(index);
     if (!m) return;
     m->IsUnLock = 1;
     saveData();

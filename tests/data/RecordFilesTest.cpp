@@ -255,15 +255,13 @@ TEST_F(RecordFaults, IndicesOutsideTheTableWriteNothingAndAssert) {
     const auto enemyFile = bytesOf(EnemyModelBLL::sandboxPath());
     const auto toolsFile = bytesOf(ToolsModelBLL::sandboxPath());
 
-    // The battle asks to unlock "the next boss" after the eleventh: quietly nothing.
-    enemies->setUnLockEnemy(11);
-    EXPECT_EQ(engine::assertionCount(), 0);
-
     struct Call {
         const char* what;
         std::function<void()> run;
     };
     const Call calls[] = {
+        // The battle asks to unlock "the next boss" after the eleventh.
+        {"setUnLockEnemy(11)", [&] { enemies->setUnLockEnemy(11); }},
         {"setUnLockEnemy(12)", [&] { enemies->setUnLockEnemy(12); }},
         {"setUnLockEnemy(-1)", [&] { enemies->setUnLockEnemy(-1); }},
         {"setBuyRole(15)", [&] { roles->setBuyRole(15); }},
