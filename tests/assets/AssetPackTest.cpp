@@ -1,0 +1,664 @@
+// Walks every asset the game can ask for and loads it the way the game does: the paths
+// written in the game's code, the paths the seed records name, and the widgets each screen
+// looks up in its layout. A missing file, a picture that decodes to a placeholder, a layout
+// without a widget the code expects, or a movement an armature lacks fails here rather than
+// on a player's screen.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DiamondModel.h"
+#include "EnemyModel.h"
+#include "EnemyModelBLL.h"
+#include "GoldModel.h"
+#include "GoldModelBLL.h"
+#include "PlayerModel.h"
+#include "RoleModel.h"
+#include "RoleModelBLL.h"
+#include "ToolsModel.h"
+#include "ToolsModelBLL.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/core/Log.h"
+#include "engine/core/ReleasePool.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "engine/platform/sdl/SdlText.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/BitmapFont.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string kSource = DEMONSKY_SOURCE_DIR;
+const std::string kRes = kSource + "/res/";
+const char* const kSystemFont = "data/font/ui_font.ttf";
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Code points of a UTF-8 string (malformed bytes are skipped; the game writes none).
+std::vector<std::uint32_t> codePoints(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) {
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+// The string literals of the game's own sources (Classes/ and app/).
+std::vector<std::string> codeLiterals() {
+    std::vector<std::string> out;
+    static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+    for (const char* dir : {"Classes", "app"}) {
+        const fs::path root = fs::path(kSource) / dir;
+        if (!fs::is_directory(root)) continue;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            const std::string ext = e.path().extension().string();
+            if (ext == ".cpp" || ext == ".h") files.push_back(e.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            const std::string text = slurp(f.string());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), literal);
+                 it != std::sregex_iterator(); ++it)
+                out.push_back((*it)[1].str());
+        }
+    }
+    return out;
+}
+
+const std::vector<std::string> kRecordFiles = {RoleModel::kFileName,   EnemyModel::kFileName,
+                                               GoldModel::kFileName,   ToolsModel::kFileName,
+                                               PlayerModel::kFileName, DiamondModel::kFileName};
+
+// Asset paths named in the code, with the printf patterns the screens fill in expanded.
+std::vector<std::string> codeAssetPaths(std::vector<std::string>& unknownPatterns) {
+    std::set<std::string> paths;
+    for (const std::string& lit : codeLiterals()) {
+        if (lit.rfind("data/", 0) != 0 || endsWith(lit, "/")) continue;
+        if (lit.find('%') == std::string::npos) {
+            paths.insert(lit);
+        } else if (lit.find("beijing%d_") != std::string::npos) {
+            for (int field = 1; field <= 3; ++field) {
+                std::string p = lit;
+                p.replace(p.find("%d"), 2, std::to_string(field));
+                paths.insert(p);
+            }
+        } else if (lit == "data/%s.qzm") {
+            for (const std::string& name : kRecordFiles) paths.insert("data/" + name + ".qzm");
+        } else {
+            unknownPatterns.push_back(lit);
+        }
+    }
+    return {paths.begin(), paths.end()};
+}
+
+// Picture paths a layout file names.
+void layoutPictures(const json& w, std::vector<std::string>& out) {
+    for (const char* key : {"image", "normal", "pressed", "disabled", "backgroundImage"})
+        if (w.contains(key) && w[key].is_string()) out.push_back(w[key].get<std::string>());
+    if (w.contains("children"))
+        for (const json& c : w["children"]) layoutPictures(c, out);
+}
+
+// Texts a layout writes with the system font.
+void layoutTexts(const json& w, std::vector<std::string>& out) {
+    if (w.value("kind", "") == "Text" && w.contains("text"))
+        out.push_back(w["text"].get<std::string>());
+    if (w.contains("title") && w["title"].contains("text"))
+        out.push_back(w["title"]["text"].get<std::string>());
+    if (w.contains("children"))
+        for (const json& c : w["children"]) layoutTexts(c, out);
+}
+
+class AssetPackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::shared().addSearchPath(kRes);
+        sdl::installImageDecoder();
+        sdl::installTextRasterizer();
+        setLogQuiet(true);
+        setLogSink([this](const std::string& line) { log_.push_back(line); });
+    }
+    void TearDown() override {
+        setLogSink({});
+        setLogQuiet(false);
+        ArmatureDataCache::shared().clear();
+        BitmapFont::purgeCache();
+        TextureCache::shared().purge();
+        ReleasePool::current().drain();
+        Director::shared().reset();
+        sdl::closeFonts();
+        Files::shared().clearSearchPaths();
+    }
+
+    // A picture the renderer can draw: decoded, not the missing-picture stand-in.
+    ::testing::AssertionResult picture(const std::string& path) {
+        if (!Files::shared().fileExists(Files::shared().fullPath(path)))
+            return ::testing::AssertionFailure() << path << " is missing";
+        Texture* t = TextureCache::shared().get(path);
+        if (t->isPlaceholder() || t->getWidth() <= 0 || t->getHeight() <= 0)
+            return ::testing::AssertionFailure() << path << " does not decode";
+        return ::testing::AssertionSuccess();
+    }
+
+    // WAV: a RIFF/WAVE file with a format chunk and all the sample data it announces.
+    // MP3: an ID3 tag or an MPEG audio frame header at the start.
+    static ::testing::AssertionResult sound(const std::string& path) {
+        const std::string full = Files::shared().fullPath(path);
+        if (full.empty() || !fs::exists(full))
+            return ::testing::AssertionFailure() << path << " is missing";
+        const std::string b = slurp(full);
+        if (endsWith(path, ".mp3")) {
+            const bool id3 = b.size() > 10 && b.compare(0, 3, "ID3") == 0;
+            const bool frame = b.size() > 4 && static_cast<unsigned char>(b[0]) == 0xFF &&
+                               (static_cast<unsigned char>(b[1]) & 0xE0) == 0xE0;
+            if (!id3 && !frame)
+                return ::testing::AssertionFailure() << path << " is not MPEG audio";
+            return ::testing::AssertionSuccess();
+        }
+        if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+            return ::testing::AssertionFailure() << path << " is not a WAVE file";
+        bool fmt = false;
+        for (std::size_t at = 12; at + 8 <= b.size();) {
+            std::uint32_t len = 0;
+            std::memcpy(&len, b.data() + at + 4, 4);
+            const std::string id = b.substr(at, 4);
+            if (id == "fmt ") fmt = true;
+            if (id == "data") {
+                if (!fmt) return ::testing::AssertionFailure() << path << ": data before format";
+                if (len == 0 || at + 8 + len > b.size())
+                    return ::testing::AssertionFailure() << path << ": sample data cut short";
+                return ::testing::AssertionSuccess();
+            }
+            at += 8 + len + (len & 1);
+        }
+        return ::testing::AssertionFailure() << path << " has no sample data";
+    }
+
+    ::testing::AssertionResult font(const std::string& path) {
+        BitmapFont* f = BitmapFont::load(path);
+        if (f->isEmpty()) return ::testing::AssertionFailure() << path << " has no glyphs";
+        if (!f->glyph(' ')) return ::testing::AssertionFailure() << path << " lacks the space";
+        for (char c = '0'; c <= '9'; ++c)
+            if (!f->glyph(c)) return ::testing::AssertionFailure() << path << " lacks " << c;
+        for (int page = 0; page < int(f->getPages().size()); ++page) {
+            Texture* t = f->pageTexture(page);
+            if (!t || t->isPlaceholder())
+                return ::testing::AssertionFailure() << path << ": page " << page << " missing";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult layout(const std::string& path) {
+        if (!ui::LayoutReader::load(path))
+            return ::testing::AssertionFailure() << path << " does not load";
+        std::vector<std::string> pics;
+        layoutPictures(json::parse(Files::shared().readText(path))["root"], pics);
+        for (const std::string& p : pics)
+            if (auto r = picture(p); !r) return r << " (named by " << path << ")";
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult armatureFile(const std::string& path) {
+        if (!ArmatureDataCache::shared().addFile(path))
+            return ::testing::AssertionFailure() << path << " does not load";
+        std::vector<Retained<ArmatureData>> all;
+        ArmatureDataCache::parse(Files::shared().readText(path), path, all);
+        for (const auto& a : all)
+            for (const BoneData& bone : a->bones)
+                if (!bone.image.empty())
+                    if (auto r = picture(bone.image); !r)
+                        return r << " (bone " << bone.name << " of " << a->name << ")";
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult particles(const std::string& path) {
+        EmitterConfig c;
+        if (!parseEmitterPlist(Files::shared().readText(path), path, c) || c.maxParticles <= 0)
+            return ::testing::AssertionFailure() << path << " emits nothing";
+        ParticleSystem* p = ParticleSystem::create(path);
+        if (!p->getTexture() || p->getTexture()->isPlaceholder())
+            return ::testing::AssertionFailure()
+                   << path << ": texture " << c.texturePath << " missing";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Dispatches on what the path names, as the game's loaders would be chosen.
+    ::testing::AssertionResult asset(const std::string& path) {
+        if (endsWith(path, ".png")) return picture(path);
+        if (endsWith(path, ".wav") || endsWith(path, ".WAV") || endsWith(path, ".mp3"))
+            return sound(path);
+        if (endsWith(path, ".fnt")) return font(path);
+        if (endsWith(path, ".plist")) return particles(path);
+        if (endsWith(path, ".ttf"))
+            return Files::shared().fileExists(Files::shared().fullPath(path))
+                       ? ::testing::AssertionSuccess()
+                       : ::testing::AssertionFailure() << path << " is missing";
+        if (endsWith(path, ".qzm"))
+            return Files::shared().readBytes(path).empty()
+                       ? ::testing::AssertionFailure() << path << " is missing"
+                       : ::testing::AssertionSuccess();
+        if (endsWith(path, ".ExportJson")) {
+            const std::string text = Files::shared().readText(path);
+            if (text.empty()) return ::testing::AssertionFailure() << path << " is missing";
+            const json doc = json::parse(text, nullptr, false);
+            if (doc.is_discarded()) return ::testing::AssertionFailure() << path << " is not JSON";
+            return doc.value("type", "") == "armature" ? armatureFile(path) : layout(path);
+        }
+        return ::testing::AssertionFailure() << path << ": no loader for this kind of file";
+    }
+
+    std::vector<std::string> log_;
+};
+
+// Every asset the code names, by the exact path (case included: the browser build and
+// Linux both tell "anniu.WAV" from "anniu.wav").
+TEST_F(AssetPackTest, EveryPathInTheCodeLoads) {
+    std::vector<std::string> unknown;
+    const std::vector<std::string> paths = codeAssetPaths(unknown);
+    for (const std::string& p : unknown)
+        ADD_FAILURE() << "\"" << p
+                      << "\" is a pattern this test cannot expand; teach it the values";
+    // The screens that exist may not name everything yet; these the game always loads.
+    std::set<std::string> all(paths.begin(), paths.end());
+    for (const char* p : {"data/ui/zhandou_ui_1.ExportJson", "data/ui/game_paly_ui_1.ExportJson",
+                          "data/ui/emomanhua_1.ExportJson", "data/ui/youxi_jiesu_ui_1.ExportJson",
+                          "data/ui/shangcheng_ui_1.ExportJson", "data/ui/emoxuanze_ui_1.ExportJson",
+                          "data/ui/choujiang_ui_1.ExportJson", "data/ui/libao_ui_1.ExportJson",
+                          "data/font/jifentongji.fnt", "data/ui/jinbi_shuzi.fnt",
+                          "data/ui/wupin_shuzi.fnt", "data/imgs/jiangbei_lizi.plist", kSystemFont})
+        all.insert(p);
+    for (int field = 1; field <= 3; ++field)
+        for (int layer = 1; layer <= 3; ++layer)
+            all.insert("data/imgs/beijing" + std::to_string(field) + "_" + std::to_string(layer) +
+                       ".png");
+    for (const std::string& p : all) EXPECT_TRUE(asset(p));
+    for (const std::string& l : log_) ADD_FAILURE() << "while loading: " << l;
+}
+
+// The pictures, sounds and effect armatures the screens load by fixed path, whether or not
+// their code has been written yet: the list the game's screens are built against.
+TEST_F(AssetPackTest, EveryFixedPathOfTheScreensLoads) {
+    const char* const pictures[] = {"boss_zidan",
+                                    "daodanfashe",
+                                    "zidanfashe",
+                                    "daohen2",
+                                    "daoju_shengji_1",
+                                    "daoju_shengji_2",
+                                    "dianjichufa",
+                                    "duihao_tubiao",
+                                    "gongji_1",
+                                    "gongji_2",
+                                    "gongji_3",
+                                    "gongji_4",
+                                    "jishu_1",
+                                    "logo_bei_1",
+                                    "qiye_logo",
+                                    "qian",
+                                    "shengming",
+                                    "shangcheng_tiao",
+                                    "shangcheng_tiao_1",
+                                    "shangchenggoumai_anniou_1",
+                                    "xiao_xuanze_tiao",
+                                    "xiao_xuanze_tiao_2",
+                                    "popuplayer/bg",
+                                    "popuplayer/pop_button1",
+                                    "popuplayer/pop_button2"};
+    for (const char* p : pictures) EXPECT_TRUE(asset(std::string("data/imgs/") + p + ".png"));
+    const char* const sounds[] = {"anniu.WAV",
+                                  "beiji_putong.WAV",
+                                  "beiji_siwang.WAV",
+                                  "beijingyinyue.mp3",
+                                  "beijingyinyue_youxi.wav",
+                                  "bianshen.WAV",
+                                  "bisha.mp3",
+                                  "boss_siwang.wav",
+                                  "daodan.mp3",
+                                  "dianji.WAV",
+                                  "emo12_bisha.mp3",
+                                  "emo14_bianshen.WAV",
+                                  "emo14_bisha.WAV",
+                                  "jinbi.WAV",
+                                  "shandian.wav",
+                                  "shengli.wav",
+                                  "xin.wav"};
+    for (const char* s : sounds) EXPECT_TRUE(asset(std::string("data/sound/") + s));
+
+    // Effects: file, armature, movement, whether the movement must loop. The lightning must
+    // complete (its end removes the flash layer); the tap hint repeats until it is removed.
+    struct Effect {
+        const char* file;
+        const char* armature;
+        const char* movement;
+        int loops;  // 1 must loop, 0 must complete, -1 either
+    };
+    const Effect effects[] = {{"yanwu", "yanwu", "yanwuxiaoguo", 0},
+                              {"yanwu", "yanwu", "dianjipingmu", 1},
+                              {"baodian_1", "baodian_1", "baodian1", -1},
+                              {"wuliao1", "wuliao1", "suduxian", -1},
+                              {"baozha_donghua", "baozha_donghua", "baozha_donghua", -1},
+                              {"shandian", "shandian", "heishandian", 0}};
+    for (const Effect& e : effects) {
+        const std::string path = std::string("data/guge/") + e.file + ".ExportJson";
+        ASSERT_TRUE(asset(path));
+        const ArmatureData* data = ArmatureDataCache::shared().find(e.armature);
+        ASSERT_NE(data, nullptr) << e.armature;
+        const MovementData* m = data->findMovement(e.movement);
+        ASSERT_NE(m, nullptr) << e.armature << " lacks " << e.movement;
+        if (e.loops >= 0) {
+            EXPECT_EQ(m->loop, e.loops == 1) << e.movement;
+        }
+        EXPECT_NE(Armature::create(e.armature), nullptr) << e.armature;
+    }
+    for (const std::string& l : log_) ADD_FAILURE() << "while loading: " << l;
+}
+
+template <typename Table>
+std::unique_ptr<Table> seedTable() {
+    auto t = std::make_unique<Table>();
+    t->loadResData(t->seedName());
+    return t;
+}
+
+::testing::AssertionResult hasMovement(const ArmatureData* a, const char* name, int mustLoop) {
+    const MovementData* m = a->findMovement(name);
+    if (!m) return ::testing::AssertionFailure() << a->name << " lacks movement \"" << name << "\"";
+    if (mustLoop >= 0 && m->loop != (mustLoop == 1))
+        return ::testing::AssertionFailure()
+               << a->name << "/" << name << (mustLoop ? " must loop" : " must not loop");
+    return ::testing::AssertionSuccess();
+}
+
+// The seed records name the pictures and armatures of every hero, boss, gold pack and
+// upgrade; each must exist, and each armature must hold the movements its record names.
+TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
+    auto roles = seedTable<RoleModelBLL>();
+    ASSERT_TRUE(roles->isLoaded());
+    for (int i = 0; i < roles->getModelSize(); ++i) {
+        const RoleModel* r = roles->getModel(i);
+        SCOPED_TRACE(r->AnimateName);
+        EXPECT_TRUE(asset(r->HeadPath));
+        EXPECT_TRUE(asset(r->LabelPath));
+        ASSERT_TRUE(asset(r->GugePath));
+        const ArmatureData* a = ArmatureDataCache::shared().find(r->AnimateName);
+        ASSERT_NE(a, nullptr) << r->GugePath << " defines no " << r->AnimateName;
+        EXPECT_TRUE(hasMovement(a, r->ActionFly, 1));
+        EXPECT_TRUE(hasMovement(a, r->ActionMake, -1));
+        EXPECT_TRUE(hasMovement(a, r->ActionKill, 1));  // each completed loop is one kill hit
+        // A hero about 80-120 points tall on the 640 x 960 canvas (the demon form's aura
+        // may reach further).
+        Armature* hero = Armature::create(r->AnimateName);
+        ASSERT_NE(hero, nullptr);
+        const Rect box = hero->getBonesBox();
+        EXPECT_GE(box.size.height, 70.f);
+        EXPECT_LE(box.size.height, 160.f);
+    }
+    auto bosses = seedTable<EnemyModelBLL>();
+    ASSERT_TRUE(bosses->isLoaded());
+    for (int i = 0; i < bosses->getModelSize(); ++i) {
+        const EnemyModel* e = bosses->getModel(i);
+        SCOPED_TRACE(e->AnimateName);
+        EXPECT_TRUE(asset(e->HeadPath));
+        EXPECT_TRUE(asset(e->BulletPath));
+        ASSERT_TRUE(asset(e->GugePath));
+        const ArmatureData* a = ArmatureDataCache::shared().find(e->AnimateName);
+        ASSERT_NE(a, nullptr) << e->GugePath << " defines no " << e->AnimateName;
+        EXPECT_TRUE(hasMovement(a, e->ActionWait, 1));
+        EXPECT_TRUE(hasMovement(a, e->ActionSurprise, -1));
+        EXPECT_TRUE(hasMovement(a, e->ActionBeingAttack, -1));
+        Armature* boss = Armature::create(e->AnimateName);
+        ASSERT_NE(boss, nullptr);
+        const Rect box = boss->getBonesBox();
+        EXPECT_GE(std::max(box.size.width, box.size.height), 180.f);
+        EXPECT_LE(std::max(box.size.width, box.size.height), 300.f);
+    }
+    auto golds = seedTable<GoldModelBLL>();
+    ASSERT_TRUE(golds->isLoaded());
+    for (int i = 0; i < golds->getModelSize(); ++i) {
+        EXPECT_TRUE(asset(golds->getModel(i)->HeadPath));
+        EXPECT_TRUE(asset(golds->getModel(i)->ButtonPath));
+    }
+    auto tools = seedTable<ToolsModelBLL>();
+    ASSERT_TRUE(tools->isLoaded());
+    for (int i = 0; i < tools->getModelSize(); ++i)
+        EXPECT_TRUE(asset(tools->getModel(i)->HeadPath));
+    for (const std::string& l : log_) ADD_FAILURE() << "while loading: " << l;
+}
+
+enum class Kind { Button, Image, Text, BitmapText, ProgressBar, ScrollView };
+
+struct Lookup {
+    const char* name;
+    Kind kind;
+    int visible;  // 1 shown at first, 0 hidden until the screen shows it, -1 either
+};
+
+::testing::AssertionResult found(ui::Widget* root, const Lookup& l) {
+    ui::Widget* w = root->findByName(l.name);
+    if (!w) return ::testing::AssertionFailure() << "no widget " << l.name;
+    bool ok = false;
+    switch (l.kind) {
+        case Kind::Button:
+            ok = dynamic_cast<ui::Button*>(w);
+            break;
+        case Kind::Image:
+            ok = dynamic_cast<ui::ImageView*>(w);
+            break;
+        case Kind::Text:
+            ok = dynamic_cast<ui::Text*>(w);
+            break;
+        case Kind::BitmapText:
+            ok = dynamic_cast<ui::BitmapText*>(w);
+            break;
+        case Kind::ProgressBar:
+            ok = dynamic_cast<ui::ProgressBar*>(w);
+            break;
+        case Kind::ScrollView:
+            ok = dynamic_cast<ui::ScrollView*>(w);
+            break;
+    }
+    if (!ok)
+        return ::testing::AssertionFailure()
+               << l.name << " is a " << w->getDescription() << ", not the kind used";
+    if (l.visible >= 0 && w->isVisible() != (l.visible == 1))
+        return ::testing::AssertionFailure()
+               << l.name << (l.visible ? " must be shown" : " must start hidden");
+    return ::testing::AssertionSuccess();
+}
+
+// What each screen looks up in its layout, by name, and the kind it uses it as.
+TEST_F(AssetPackTest, EveryLayoutHoldsTheWidgetsItsScreenLooksUp) {
+    using K = Kind;
+    const std::map<std::string, std::vector<Lookup>> screens = {
+        {"zhandou_ui_1",
+         {{"Image_nuqi_touxiang", K::Image, 1},
+          {"ProgressBar_nuqi_jindutiao", K::ProgressBar, 1},
+          {"BitmapLabel_shengming_shuzi", K::BitmapText, 1}}},
+        {"game_paly_ui_1",
+         {{"Button_paly_anniou", K::Button, 1},
+          {"Button_tuichu_1", K::Button, 1},
+          {"Button_juese_anniou", K::Button, 1},
+          {"Button_shangcheng_anniou", K::Button, 1},
+          {"Button_shezhi_anniou", K::Button, 1},
+          {"Button_shengyin_anniou", K::Button, 1},
+          {"Button_guanyu_anniou", K::Button, 1},
+          {"Button_paihangbang_anniou", K::Button, 1},
+          {"Button_fenxiang", K::Button, 1},
+          {"choujiang", K::Button, 1},
+          {"libao", K::Button, 1}}},
+        {"emomanhua_1",
+         {{"Button_tiaoguo", K::Button, 1},
+          {"Image_manhua1", K::Image, 0},
+          {"Image_manhua2", K::Image, 0},
+          {"Image_manhua3", K::Image, 0},
+          {"Image_manhua4", K::Image, 0},
+          {"Image_manhua5", K::Image, 0},
+          {"Image_manhua6", K::Image, 0}}},
+        {"youxi_jiesu_ui_1",
+         {{"Button_manxuefuhuo", K::Button, 1},
+          {"Button_paihangbang_anniou", K::Button, 1},
+          {"Button_fenxiang", K::Button, 1},
+          {"Button_jixuyouxi_anniou", K::Button, 1},
+          {"Button_fanhui_yoxui", K::Button, 1},
+          {"Image_annioubeiban", K::Image, -1},
+          {"ProgressBar_22", K::ProgressBar, 1},
+          {"jiangbei", K::Image, 0},
+          {"zhanmo_0", K::Text, 1},
+          {"jinbi_0", K::Text, 1},
+          {"lianji_0", K::Text, 1},
+          {"defen_0", K::Text, 1},
+          {"Label_fuhuo_shuzi", K::Text, 1},
+          {"Image_fuhuo_jinbi", K::Image, 0},
+          {"Image_fuhuo_zuanshi", K::Image, 0}}},
+        {"shangcheng_ui_1",
+         {{"Button_exit_anniou", K::Button, 1},
+          {"Button_juese_goumai", K::Button, 1},
+          {"Button_daoju_goumai", K::Button, 1},
+          {"Button_jinbi_goumai", K::Button, 1},
+          {"ScrollView_shangcheng_huadongceng", K::ScrollView, 1},
+          {"Label_zhuanshi", K::Text, 1},
+          {"Label_jinbi", K::Text, 1}}},
+        {"emoxuanze_ui_1",
+         {{"Button_exit_anniou", K::Button, 1},
+          {"Button_juese_xinxi", K::Button, 1},
+          {"Button_boss_xinxi", K::Button, 1},
+          {"Button_shiyong", K::Button, 1},
+          {"ScrollView_xuanze_huadongceng", K::ScrollView, 1},
+          {"Image_juese_kuang", K::Image, 1},
+          {"Label_juese", K::Text, 1},
+          {"Label_zuanshi", K::Text, 1},
+          {"Label_jinbi", K::Text, 1}}},
+        {"choujiang_ui_1",
+         {{"Image_lunpan_n", K::Image, 1},
+          {"Button_exit_anniou", K::Button, 1},
+          {"Button_goumai_1", K::Button, 1},
+          {"Button_goumai_2", K::Button, 1}}},
+        {"libao_ui_1", {{"Button_exit_anniou", K::Button, 1}, {"Button_lijilingqu", K::Button, 1}}},
+    };
+    for (const auto& [name, lookups] : screens) {
+        SCOPED_TRACE(name);
+        const std::string path = "data/ui/" + name + ".ExportJson";
+        ASSERT_TRUE(asset(path));
+        ui::Widget* root = ui::LayoutReader::load(path);
+        ASSERT_NE(root, nullptr);
+        for (const Lookup& l : lookups) EXPECT_TRUE(found(root, l));
+    }
+    // The lists' rows are pictures of a fixed width laid across the list: they must fit.
+    ui::Widget* store = ui::LayoutReader::load("data/ui/shangcheng_ui_1.ExportJson");
+    ui::Widget* gallery = ui::LayoutReader::load("data/ui/emoxuanze_ui_1.ExportJson");
+    ASSERT_TRUE(store && gallery);
+    const float storeWidth =
+        store->findByName("ScrollView_shangcheng_huadongceng")->getContentSize().width;
+    const float galleryWidth =
+        gallery->findByName("ScrollView_xuanze_huadongceng")->getContentSize().width;
+    EXPECT_LE(TextureCache::shared().get("data/imgs/shangcheng_tiao.png")->getWidth(), storeWidth);
+    EXPECT_LE(TextureCache::shared().get("data/imgs/shangcheng_tiao_1.png")->getWidth(),
+              storeWidth);
+    EXPECT_LE(TextureCache::shared().get("data/imgs/xiao_xuanze_tiao.png")->getWidth(),
+              galleryWidth);
+    EXPECT_LE(TextureCache::shared().get("data/imgs/xiao_xuanze_tiao_2.png")->getWidth(),
+              galleryWidth);
+    for (const std::string& l : log_) ADD_FAILURE() << "while loading: " << l;
+}
+
+// The number fonts draw what the screens print with them: the store writes gold-pack
+// amounts as "*%d".
+TEST_F(AssetPackTest, NumberFontsHoldWhatIsPrintedWithThem) {
+    for (const char* f :
+         {"data/font/jifentongji.fnt", "data/ui/jinbi_shuzi.fnt", "data/ui/wupin_shuzi.fnt"})
+        EXPECT_TRUE(font(f));
+    EXPECT_NE(BitmapFont::load("data/ui/wupin_shuzi.fnt")->glyph('*'), nullptr);
+}
+
+// Three ground tiles side by side must always cover the 640-point screen and meet without
+// a seam; the logo backdrop scrolls as two stacked copies and must cover the canvas height.
+TEST_F(AssetPackTest, BattlefieldGroundTilesAndLogoBackdropCoverTheScreen) {
+    for (int field = 1; field <= 3; ++field) {
+        const std::string path = "data/imgs/beijing" + std::to_string(field) + "_3.png";
+        ASSERT_TRUE(picture(path));
+        Texture* t = TextureCache::shared().get(path);
+        EXPECT_GE(t->getWidth(), 430) << path;
+        // The last column runs on into the first: compare them as neighbours would be.
+        const auto& px = t->getPixels();
+        const int w = t->getWidth(), h = t->getHeight();
+        double edge = 0, inner = 0;
+        for (int y = 0; y < h; ++y)
+            for (int c = 0; c < 4; ++c) {
+                const auto at = [&](int x) { return int(px[(std::size_t(y) * w + x) * 4 + c]); };
+                edge += std::abs(at(w - 1) - at(0));
+                inner += std::abs(at(w / 2) - at(w / 2 + 1));
+            }
+        EXPECT_LE(edge, inner * 3 + h * 4) << path << " shows a seam where two tiles meet";
+    }
+    ASSERT_TRUE(picture("data/imgs/logo_bei_1.png"));
+    EXPECT_GE(TextureCache::shared().get("data/imgs/logo_bei_1.png")->getHeight(), 960);
+}
+
+// Every Chinese (and other) character the game writes with the system font, in code or in
+// a layout, must be in the shipped subset, or it shows as an empty box.
+TEST_F(AssetPackTest, SystemFontHasEveryCharacterTheGameWrites) {
+    std::vector<std::string> texts = codeLiterals();
+    for (const auto& e : fs::directory_iterator(kRes + "data/ui")) {
+        if (e.path().extension() != ".ExportJson") continue;
+        layoutTexts(json::parse(slurp(e.path().string()))["root"], texts);
+    }
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* f = TTF_OpenFont((kRes + kSystemFont).c_str(), 24);
+    ASSERT_NE(f, nullptr) << TTF_GetError();
+    std::set<std::uint32_t> missing;
+    for (const std::string& t : texts)
+        for (std::uint32_t cp : codePoints(t))
+            if (cp >= 0x20 && cp != 0x7F && !TTF_GlyphIsProvided32(f, cp)) missing.insert(cp);
+    TTF_CloseFont(f);
+    TTF_Quit();
+    for (std::uint32_t cp : missing)
+        ADD_FAILURE() << "U+" << std::hex << cp << " is not in " << kSystemFont;
+}
+
+}  // namespace
