@@ -7,13 +7,18 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Harness.h"
 #include "engine/platform/sdl/SdlImage.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlMedia.h"
+#include "engine/platform/sdl/SdlText.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/BitmapTextLabel.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
 
 using namespace engine;
 using engine::sdl::SdlOffscreen;
@@ -195,4 +200,51 @@ TEST_F(MediaPixelTest, NineSliceKeepsItsCornersWhenStretched) {
         {200, 216, kGrey},  {200, 160, kWhite},  {115, 115, kWhite}, {285, 205, kWhite},
         {96, 160, kBlack},  {304, 160, kBlack},  {200, 224, kBlack}};
     for (auto& c : cases) EXPECT_TRUE(colourAt(c.x, c.y, c.want));
+}
+
+TEST_F(MediaPixelTest, SystemAndBitmapFontLabelsInkOnlyInsideTheirBoxes) {
+    struct SearchPaths {
+        std::vector<std::string> saved = Files::shared().searchPaths();
+        ~SearchPaths() {
+            Files::shared().clearSearchPaths();
+            for (const auto& p : saved) Files::shared().addSearchPath(p);
+        }
+    } restore;
+    Files::shared().addSearchPath(std::string(DEMONSKY_SOURCE_DIR) + "/res");
+    sdl::installTextRasterizer();
+    auto* title = TextLabel::create("确定退出游戏?", "", 40);
+    title->setTextColor(Rgba(255, 255, 0, 255));
+    title->enableOutline(Rgba(255, 0, 0, 255), 2);
+    title->setAnchorPoint(Vec2(0.5f, 0.5f));
+    title->setPosition(320, 800);
+    scene_->addChild(title);
+    auto* score = BitmapTextLabel::create("1234", "data/font/jifentongji.fnt");
+    ASSERT_NE(score, nullptr);
+    score->setAnchorPoint(Vec2(0.5f, 0.5f));
+    score->setPosition(320, 300);
+    scene_->addChild(score);
+
+    const sdl::Frame frame = sdl::captureFrame();
+    ASSERT_FALSE(frame.empty());
+    const Rect boxes[] = {title->getBoundingBox(), score->getBoundingBox()};
+    for (const Rect& box : boxes) ASSERT_GT(box.size.width, 60);
+    int yellowInTitle = 0, redInTitle = 0, inkInScore = 0, strayInk = 0;
+    for (float y = 0; y < 960; y += 2) {
+        for (float x = 0; x < 640; x += 2) {
+            const Rgba c = frame.atDesign(Vec2(x, y));
+            const bool ink = c.r > 60 || c.g > 60 || c.b > 60;
+            if (boxes[0].containsPoint(Vec2(x, y))) {
+                yellowInTitle += c.r > 200 && c.g > 200 && c.b < 80;
+                redInTitle += c.r > 200 && c.g < 60;
+            } else if (boxes[1].containsPoint(Vec2(x, y))) {
+                inkInScore += ink;
+            } else {
+                strayInk += ink;
+            }
+        }
+    }
+    EXPECT_GT(yellowInTitle, 100);
+    EXPECT_GT(redInTitle, 50);
+    EXPECT_GT(inkInScore, 100);
+    EXPECT_EQ(strayInk, 0);
 }

@@ -176,20 +176,6 @@ TEST_P(SdlRendererTest, BatchesByTextureAndBlendAndFreesUploadsWithTheirTexture)
     EXPECT_EQ(r.uploadedTextures(), 0u);
 }
 
-TEST_P(SdlRendererTest, ScaledSpriteEdgesFadeInTheirOwnColourNotToBlack) {
-    if (GetParam() == SdlOffscreen::Kind::Software) GTEST_SKIP() << "the software renderer samples nearest";
-    auto o = target(64, 96);
-    ASSERT_TRUE(o);
-    // One red pixel and one transparent black one, stretched over the whole width.
-    Retained<Texture> edge(Texture::create("edge", 2, 1, {255, 0, 0, 255, 0, 0, 0, 0}));
-    o->beginFrame();
-    quad(o->renderer(), nullptr, 0, 0, 640, 960, kWhite);
-    quad(o->renderer(), edge.get(), 0, 0, 640, 960, kWhite);
-    auto px = o->readPixels();
-    // Half way across, the sample is half covered: pink over white, not a dark red.
-    EXPECT_TRUE(colourIs(px, 64, 32, 48, Rgba(255, 127, 127, 255), 12));
-}
-
 TEST_P(SdlRendererTest, BadIndicesDropOnlyTheirOwnCall) {
     auto o = target(64, 96);
     ASSERT_TRUE(o);
@@ -219,3 +205,19 @@ INSTANTIATE_TEST_SUITE_P(Targets, SdlRendererTest, MEDIA_TARGETS,
                          [](const auto& info) {
                              return info.param == SdlOffscreen::Kind::Accelerated ? "Accelerated" : "Software";
                          });
+
+// Only the accelerated target filters linearly (sanitizer builds have no accelerated target).
+TEST(SdlRendererFiltering, ScaledSpriteEdgesFadeInTheirOwnColourNotToBlack) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto o = SdlOffscreen::create(64, 96);
+    ASSERT_TRUE(o);
+    if (o->kind() != SdlOffscreen::Kind::Accelerated) GTEST_SKIP() << "no filtering target here";
+    // One red pixel and one transparent black one, stretched over the whole width.
+    Retained<Texture> edge(Texture::create("edge", 2, 1, {255, 0, 0, 255, 0, 0, 0, 0}));
+    o->beginFrame();
+    quad(o->renderer(), nullptr, 0, 0, 640, 960, kWhite);
+    quad(o->renderer(), edge.get(), 0, 0, 640, 960, kWhite);
+    auto px = o->readPixels();
+    // Half way across, the sample is half covered: pink over white, not a dark red.
+    EXPECT_TRUE(colourIs(px, 64, 32, 48, Rgba(255, 127, 127, 255), 12));
+}

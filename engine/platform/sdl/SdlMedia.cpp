@@ -8,6 +8,8 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlText.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextRaster.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
 namespace engine::sdl {
@@ -60,6 +62,36 @@ int runHeadless(Application& app, std::int64_t frames, const std::string& screen
     if (director.hasEnded()) director.frame(director.frameInterval(), null);
     shutdownMedia();
     return status;
+}
+
+Rgba Frame::at(int x, int y) const { return SdlOffscreen::pixelAt(rgba, width, x, y); }
+
+Rgba Frame::atDesign(const Vec2& p) const {
+    const Size design = Director::shared().designSize();
+    if (design.width <= 0 || design.height <= 0) return Rgba(0, 0, 0, 0);
+    const float x = p.x * width / design.width;
+    const float y = (design.height - p.y) * height / design.height;
+    if (x < 0 || y < 0) return Rgba(0, 0, 0, 0);
+    return at(int(x), int(y));
+}
+
+bool Frame::savePng(const std::string& path) const { return sdl::savePng(path, width, height, rgba); }
+
+Frame captureFrame(int width, int height, float dt) {
+    if (!TextureCache::shared().hasDecoder()) installImageDecoder();
+    if (!TextRaster::hasRasterizer()) installTextRasterizer();
+    Frame frame;
+    Director& director = Director::shared();
+    auto target = SdlOffscreen::create(width, height, director.designSize(), SdlOffscreen::Kind::Software);
+    if (!target) return frame;
+    target->beginFrame();
+    director.frame(dt, target->renderer());
+    frame.rgba = target->readPixels();
+    if (!frame.rgba.empty()) {
+        frame.width = width;
+        frame.height = height;
+    }
+    return frame;
 }
 
 }  // namespace engine::sdl

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/math/Geometry.h"
 
 namespace engine {
 class Application;
@@ -22,5 +25,24 @@ void shutdownMedia();
 // screenshot cannot be made or written.
 int runHeadless(Application& app, std::int64_t frames, const std::string& screenshotPath,
                 int width = 640, int height = 960);
+
+// What one frame drew, RGBA8 top row first.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool empty() const { return rgba.empty(); }
+    // Transparent black outside the picture.
+    Rgba at(int x, int y) const;
+    // The pixel under a design point (exact fit over the picture).
+    Rgba atDesign(const Vec2& designPoint) const;
+    bool savePng(const std::string& path) const;
+};
+
+// The harness call for screenshot tests: runs one director frame of `dt` seconds (0 moves
+// nothing) drawn off-screen at `width` x `height` and returns the pixels; empty when no
+// target can be made. Drawn by the software renderer, so the pixels are the same on every
+// machine. Installs the picture decoder and text rasteriser if none is installed.
+Frame captureFrame(int width = 640, int height = 960, float dt = 0);
 
 }  // namespace engine::sdl
