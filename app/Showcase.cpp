@@ -51,7 +51,8 @@ private:
 // The gold trophy sparkle of the result screen, from its emitter file when it is there.
 ParticleSystem* makeParticles() {
     const std::string plist = "data/imgs/jiangbei_lizi.plist";
-    if (Files::shared().fileExists(Files::shared().fullPath(plist))) return ParticleSystem::create(plist);
+    if (Files::shared().fileExists(Files::shared().fullPath(plist)))
+        return ParticleSystem::create(plist);
     EmitterConfig c;
     c.maxParticles = 200;
     c.emissionRate = 80;
@@ -81,7 +82,8 @@ Armature* makeArmature(const std::string& file, const std::string& name) {
         a->getAnimation()->play(names.front());
         a->getAnimation()->setMovementEventCallback(
             [names](Armature* arm, MovementEventType type, const std::string& id) {
-                if (type != MovementEventType::LoopComplete && type != MovementEventType::Complete) return;
+                if (type != MovementEventType::LoopComplete && type != MovementEventType::Complete)
+                    return;
                 std::size_t i = 0;
                 while (i < names.size() && names[i] != id) ++i;
                 arm->getAnimation()->play(names[(i + 1) % names.size()]);
@@ -99,7 +101,8 @@ Scene* createScene() {
     auto* background = Sprite::create("data/imgs/beijing1_1.png");
     background->setAnchorPoint(Vec2(0, 0));
     const Size bg = background->getContentSize();
-    if (bg.width > 0 && bg.height > 0) background->setScale(size.width / bg.width, size.height / bg.height);
+    if (bg.width > 0 && bg.height > 0)
+        background->setScale(size.width / bg.width, size.height / bg.height);
     scene->addChild(background, -10);
 
     auto* title = TextLabel::create("确定退出游戏?", "", 44);

@@ -34,7 +34,8 @@ std::vector<Placement> placements() {
         seed = seed * 1664525u + 1013904223u;
         return float(seed >> 8) / float(1 << 24);
     };
-    for (int i = 0; i < kSprites; ++i) out.push_back({next() * 640, next() * 960, next() * 360, 1 + next()});
+    for (int i = 0; i < kSprites; ++i)
+        out.push_back({next() * 640, next() * 960, next() * 360, 1 + next()});
     return out;
 }
 
@@ -93,7 +94,8 @@ struct Bench {
         engine::ReleasePool::current().drain();
 
         SDL_Renderer* r = target->renderer().sdlRenderer();
-        rawTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        rawTexture =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
         const auto px = spritePixels();
         SDL_UpdateTexture(rawTexture, nullptr, px.data(), kSide * 4);
         SDL_SetTextureScaleMode(rawTexture, SDL_ScaleModeLinear);
@@ -120,7 +122,8 @@ struct Bench {
             const Placement& p = where[i];
             const float radians = p.rotation * float(M_PI) / 180.0f;
             const float c = std::cos(radians) * p.scale, s = std::sin(radians) * p.scale;
-            const float corners[4][2] = {{-half, half}, {half, half}, {-half, -half}, {half, -half}};
+            const float corners[4][2] = {
+                {-half, half}, {half, half}, {-half, -half}, {half, -half}};
             const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
             for (int k = 0; k < 4; ++k) {
                 // Clockwise rotation in y-up design space, then the flip to y-down pixels.

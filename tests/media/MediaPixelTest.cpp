@@ -5,15 +5,15 @@
 #include <memory>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Harness.h"
 #include "engine/platform/sdl/SdlImage.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlMedia.h"
-#include "engine/platform/sdl/SdlText.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/sdl/SdlText.h"
 #include "engine/scene/BitmapTextLabel.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/Scene.h"
@@ -64,9 +64,10 @@ protected:
         if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
             std::abs(got.b - want.b) <= tolerance)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "design (" << x << "," << y << ") is " << int(got.r)
-                                             << "," << int(got.g) << "," << int(got.b) << ", want "
-                                             << int(want.r) << "," << int(want.g) << "," << int(want.b);
+        return ::testing::AssertionFailure()
+               << "design (" << x << "," << y << ") is " << int(got.r) << "," << int(got.g) << ","
+               << int(got.b) << ", want " << int(want.r) << "," << int(want.g) << ","
+               << int(want.b);
     }
 
     Harness harness_;  // a fresh director before and after
@@ -89,11 +90,14 @@ TEST_F(MediaPixelTest, SpriteSitsWhereItsAnchorAndPositionPutIt) {
     scene_->addChild(topRight);
     render();
 
-    struct { float x, y; Rgba want; } cases[] = {
-        // picture's top-left quadrant is red, top-right green, bottom-left blue, bottom-right yellow
-        {216, 348, kRed},    {248, 348, kGreen},  {216, 316, kBlue},   {248, 316, kYellow},
-        {196, 330, kBlack},  {268, 330, kBlack},  {230, 296, kBlack},  {230, 368, kBlack},
-        {476, 692, kRed},    {492, 676, kYellow}, {504, 690, kBlack},  {476, 704, kBlack}};
+    struct {
+        float x, y;
+        Rgba want;
+    } cases[] = {// picture's top-left quadrant is red, top-right green, bottom-left blue,
+                 // bottom-right yellow
+                 {216, 348, kRed},   {248, 348, kGreen},  {216, 316, kBlue},  {248, 316, kYellow},
+                 {196, 330, kBlack}, {268, 330, kBlack},  {230, 296, kBlack}, {230, 368, kBlack},
+                 {476, 692, kRed},   {492, 676, kYellow}, {504, 690, kBlack}, {476, 704, kBlack}};
     for (auto& c : cases) EXPECT_TRUE(colourAt(c.x, c.y, c.want));
 }
 
@@ -101,8 +105,8 @@ TEST_F(MediaPixelTest, RotationIsClockwiseAboutTheAnchor) {
     auto* s = Sprite::create(kFixtures + "quadrants.png");
     s->setAnchorPoint(Vec2(0.5f, 0.5f));
     s->setPosition(320, 480);
-    s->setScale(4);        // 128 x 128 about the centre
-    s->setRotation(90);    // a quarter turn clockwise: the top-left quadrant goes top-right
+    s->setScale(4);      // 128 x 128 about the centre
+    s->setRotation(90);  // a quarter turn clockwise: the top-left quadrant goes top-right
     scene_->addChild(s);
     auto* offCentre = Sprite::create(kFixtures + "white.png");
     offCentre->setAnchorPoint(Vec2(0, 0));
@@ -165,7 +169,7 @@ TEST_F(MediaPixelTest, WindowPointsAndDesignPointsMapBothWaysUnderExactFit) {
     render(480, 600);
 
     const Vec2 window = Director::shared().designToFrame(Vec2(100, 700));
-    EXPECT_NEAR(window.x, 75, 1e-3);   // 100 * 480 / 640
+    EXPECT_NEAR(window.x, 75, 1e-3);     // 100 * 480 / 640
     EXPECT_NEAR(window.y, 162.5, 1e-3);  // 600 - 700 * 600 / 960
     const Rgba seen = SdlOffscreen::pixelAt(pixels_, 480, int(window.x), int(window.y));
     EXPECT_EQ(seen, kGreen);
@@ -194,11 +198,13 @@ TEST_F(MediaPixelTest, NineSliceKeepsItsCornersWhenStretched) {
     scene_->addChild(panel);
     render();
 
-    struct { float x, y; Rgba want; } cases[] = {
-        {104, 216, kRed},   {296, 216, kGreen},  {104, 104, kBlue},  {296, 104, kYellow},
-        {114, 216, kGrey},  {104, 206, kGrey},   {286, 104, kGrey},  {296, 114, kGrey},
-        {200, 216, kGrey},  {200, 160, kWhite},  {115, 115, kWhite}, {285, 205, kWhite},
-        {96, 160, kBlack},  {304, 160, kBlack},  {200, 224, kBlack}};
+    struct {
+        float x, y;
+        Rgba want;
+    } cases[] = {{104, 216, kRed},  {296, 216, kGreen}, {104, 104, kBlue},  {296, 104, kYellow},
+                 {114, 216, kGrey}, {104, 206, kGrey},  {286, 104, kGrey},  {296, 114, kGrey},
+                 {200, 216, kGrey}, {200, 160, kWhite}, {115, 115, kWhite}, {285, 205, kWhite},
+                 {96, 160, kBlack}, {304, 160, kBlack}, {200, 224, kBlack}};
     for (auto& c : cases) EXPECT_TRUE(colourAt(c.x, c.y, c.want));
 }
 

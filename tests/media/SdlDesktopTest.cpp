@@ -69,8 +69,12 @@ struct TouchLog {
             events.push_back({TouchPhase::Began, t.location});
             return true;
         };
-        listener->onMoved = [this](const Touch& t) { events.push_back({TouchPhase::Moved, t.location}); };
-        listener->onEnded = [this](const Touch& t) { events.push_back({TouchPhase::Ended, t.location}); };
+        listener->onMoved = [this](const Touch& t) {
+            events.push_back({TouchPhase::Moved, t.location});
+        };
+        listener->onEnded = [this](const Touch& t) {
+            events.push_back({TouchPhase::Ended, t.location});
+        };
         listener->onCancelled = [this](const Touch& t) {
             events.push_back({TouchPhase::Cancelled, t.location});
         };
@@ -167,9 +171,11 @@ TEST(SdlInputMapper, FirstFingerOnlyAndTheMouseWaitsForIt) {
     fresh.stepFrame();
 
     using P = TouchPhase;
-    const std::vector<std::pair<P, Vec2>> want = {
-        {P::Began, {320, 480}}, {P::Moved, {160, 240}}, {P::Ended, {160, 240}},
-        {P::Began, {64, 864}},  {P::Cancelled, {64, 864}}};
+    const std::vector<std::pair<P, Vec2>> want = {{P::Began, {320, 480}},
+                                                  {P::Moved, {160, 240}},
+                                                  {P::Ended, {160, 240}},
+                                                  {P::Began, {64, 864}},
+                                                  {P::Cancelled, {64, 864}}};
     ASSERT_EQ(log.events.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(log.events[i].first, want[i].first) << i;

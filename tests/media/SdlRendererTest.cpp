@@ -13,12 +13,12 @@
 
 using engine::BlendMode;
 using engine::Rect;
+using engine::Retained;
 using engine::Rgba;
 using engine::Size;
 using engine::Texture;
 using engine::Vec2;
 using engine::Vertex;
-using engine::Retained;
 using engine::sdl::SdlOffscreen;
 
 namespace {
@@ -28,7 +28,8 @@ const std::string kFixtures = std::string(DEMONSKY_FIXTURE_DIR) + "/media/";
 // A quad in design space, (x, y) its bottom-left corner.
 void quad(engine::Renderer& r, const Texture* t, float x, float y, float w, float h, Rgba c,
           BlendMode blend = BlendMode::Normal) {
-    const Vertex v[4] = {{x, y + h, 0, 0, c}, {x + w, y + h, 1, 0, c}, {x, y, 0, 1, c}, {x + w, y, 1, 1, c}};
+    const Vertex v[4] = {
+        {x, y + h, 0, 0, c}, {x + w, y + h, 1, 0, c}, {x, y, 0, 1, c}, {x + w, y, 1, 1, c}};
     const std::uint16_t idx[6] = {0, 1, 2, 1, 3, 2};
     r.drawTriangles(t, v, 4, idx, 6, blend);
 }
@@ -49,9 +50,9 @@ bool near(const Rgba& a, const Rgba& b, int tolerance = 3) {
                                     Rgba want, int tolerance = 3) {
     Rgba got = SdlOffscreen::pixelAt(px, width, x, y);
     if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(got.r) << ","
-                                         << int(got.g) << "," << int(got.b) << " want " << int(want.r)
-                                         << "," << int(want.g) << "," << int(want.b);
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << "," << y << ") is " << int(got.r) << "," << int(got.g) << ","
+           << int(got.b) << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
 }
 
 class SdlRendererTest : public ::testing::TestWithParam<SdlOffscreen::Kind> {
@@ -77,9 +78,11 @@ TEST_P(SdlRendererTest, TextureKeepsItsTopRowAtTheTopAndSitsAtItsDesignPosition)
     quad(o->renderer(), tex.get(), 100, 100, 64, 64, kWhite);
     auto px = o->readPixels();
     // Design y 100..164 is output rows 796..860; the picture's top-left quadrant is red.
-    struct { int x, y; Rgba want; } cases[] = {
-        {116, 812, kRed}, {148, 812, kGreen}, {116, 844, kBlue}, {148, 844, kYellow},
-        {90, 830, kBlack}, {174, 830, kBlack}, {130, 790, kBlack}, {130, 866, kBlack}};
+    struct {
+        int x, y;
+        Rgba want;
+    } cases[] = {{116, 812, kRed},  {148, 812, kGreen}, {116, 844, kBlue},  {148, 844, kYellow},
+                 {90, 830, kBlack}, {174, 830, kBlack}, {130, 790, kBlack}, {130, 866, kBlack}};
     for (auto& c : cases) EXPECT_TRUE(colourIs(px, 640, c.x, c.y, c.want));
 }
 
@@ -88,7 +91,7 @@ TEST_P(SdlRendererTest, ExactFitStretchesTheCanvasInBothDirections) {
     auto o = target(320, 240);
     ASSERT_TRUE(o);
     o->beginFrame();
-    quad(o->renderer(), nullptr, 0, 0, 320, 480, kRed);      // bottom-left quarter
+    quad(o->renderer(), nullptr, 0, 0, 320, 480, kRed);       // bottom-left quarter
     quad(o->renderer(), nullptr, 320, 480, 320, 480, kBlue);  // top-right quarter
     auto px = o->readPixels();
     EXPECT_TRUE(colourIs(px, 320, 2, 237, kRed));
@@ -99,8 +102,12 @@ TEST_P(SdlRendererTest, ExactFitStretchesTheCanvasInBothDirections) {
     EXPECT_TRUE(colourIs(px, 320, 317, 237, kBlack));
 
     const auto& r = o->renderer();
-    struct { Vec2 design, output; } points[] = {
-        {{0, 0}, {0, 240}}, {{640, 960}, {320, 0}}, {{320, 480}, {160, 120}}, {{64, 96}, {32, 216}}};
+    struct {
+        Vec2 design, output;
+    } points[] = {{{0, 0}, {0, 240}},
+                  {{640, 960}, {320, 0}},
+                  {{320, 480}, {160, 120}},
+                  {{64, 96}, {32, 216}}};
     for (auto& p : points) {
         Vec2 out = r.designToOutput(p.design);
         EXPECT_NEAR(out.x, p.output.x, 1e-3);
@@ -129,10 +136,10 @@ TEST_P(SdlRendererTest, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
     ASSERT_TRUE(o);
     auto& r = o->renderer();
     o->beginFrame();
-    r.pushClip(Rect(0, 0, 320, 960));         // left half
-    r.pushClip(Rect(0, 480, 640, 480));       // top half: leaves the top-left quarter
+    r.pushClip(Rect(0, 0, 320, 960));    // left half
+    r.pushClip(Rect(0, 480, 640, 480));  // top half: leaves the top-left quarter
     quad(r, nullptr, 0, 0, 640, 960, kRed);
-    r.pushClip(Rect(600, 0, 40, 40));         // outside the quarter: nothing at all
+    r.pushClip(Rect(600, 0, 40, 40));  // outside the quarter: nothing at all
     quad(r, nullptr, 0, 0, 640, 960, kBlue);
     r.popClip();
     r.popClip();
@@ -198,13 +205,13 @@ TEST_P(SdlRendererTest, BadIndicesDropOnlyTheirOwnCall) {
 #if defined(__SANITIZE_ADDRESS__)
 #define MEDIA_TARGETS ::testing::Values(SdlOffscreen::Kind::Software)
 #else
-#define MEDIA_TARGETS ::testing::Values(SdlOffscreen::Kind::Accelerated, SdlOffscreen::Kind::Software)
+#define MEDIA_TARGETS \
+    ::testing::Values(SdlOffscreen::Kind::Accelerated, SdlOffscreen::Kind::Software)
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Targets, SdlRendererTest, MEDIA_TARGETS,
-                         [](const auto& info) {
-                             return info.param == SdlOffscreen::Kind::Accelerated ? "Accelerated" : "Software";
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, SdlRendererTest, MEDIA_TARGETS, [](const auto& info) {
+    return info.param == SdlOffscreen::Kind::Accelerated ? "Accelerated" : "Software";
+});
 
 // Only the accelerated target filters linearly (sanitizer builds have no accelerated target).
 TEST(SdlRendererFiltering, ScaledSpriteEdgesFadeInTheirOwnColourNotToBlack) {

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,7 +83,8 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::reportMissingOnce(const std::string& path, const char* what) {
-    if (reported_.insert(path).second) log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), Mix_GetError());
+    if (reported_.insert(path).second)
+        log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), Mix_GetError());
 }
 
 void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
@@ -96,7 +96,8 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
         return;
     }
     Mix_VolumeMusic(mixLevel(musicVolume_));
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) log("Audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+        log("Audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
 }
 
 void SdlAudioBackend::stopMusic() {
@@ -106,8 +107,12 @@ void SdlAudioBackend::stopMusic() {
     music_ = nullptr;
 }
 
-void SdlAudioBackend::pauseMusic() { Mix_PauseMusic(); }
-void SdlAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+void SdlAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+void SdlAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
@@ -142,18 +147,30 @@ void SdlAudioBackend::playEffect(const std::string& path, bool loop, float /*pit
                    static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan))));
 }
 
-void SdlAudioBackend::preloadEffect(const std::string& path) { chunkFor(path); }
+void SdlAudioBackend::preloadEffect(const std::string& path) {
+    chunkFor(path);
+}
 
 void SdlAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
     Mix_Volume(-1, mixLevel(volume));
 }
 
-bool SdlAudioBackend::isMusicPlaying() const { return music_ && Mix_PlayingMusic(); }
-bool SdlAudioBackend::isMusicPaused() const { return Mix_PausedMusic() != 0; }
-int SdlAudioBackend::playingEffects() const { return Mix_Playing(-1); }
-int SdlAudioBackend::musicVolumeLevel() const { return Mix_VolumeMusic(-1); }
+bool SdlAudioBackend::isMusicPlaying() const {
+    return music_ && Mix_PlayingMusic();
+}
+bool SdlAudioBackend::isMusicPaused() const {
+    return Mix_PausedMusic() != 0;
+}
+int SdlAudioBackend::playingEffects() const {
+    return Mix_Playing(-1);
+}
+int SdlAudioBackend::musicVolumeLevel() const {
+    return Mix_VolumeMusic(-1);
+}
 
-void installAudio() { Audio::shared().setBackend(SdlAudioBackend::create()); }
+void installAudio() {
+    Audio::shared().setBackend(SdlAudioBackend::create());
+}
 
 }  // namespace engine::sdl

@@ -37,7 +37,8 @@ bool openDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const bool windowless = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+    const bool windowless =
+        driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
     if (windowless && !(asked && !std::strcmp(asked, driver))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -90,7 +91,8 @@ Desktop::~Desktop() {
 
 bool Desktop::open() {
     if (!openDisplay()) {
-        std::fprintf(stderr, "No display could be opened; run with --headless to play without a window.\n");
+        std::fprintf(stderr,
+                     "No display could be opened; run with --headless to play without a window.\n");
         return false;
     }
     videoUp_ = true;
@@ -98,11 +100,13 @@ bool Desktop::open() {
     fitToDisplay(w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               w, h, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
-        std::fprintf(stderr, "No window could be opened (%s); run with --headless to play without a window.\n",
-                     SDL_GetError());
+        std::fprintf(
+            stderr,
+            "No window could be opened (%s); run with --headless to play without a window.\n",
+            SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 160, 240);

@@ -24,7 +24,8 @@ bool decodeImage(const std::string& fullPath, int& width, int& height,
     SDL_LockSurface(converted);
     const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
     const std::size_t row = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], src + std::size_t(y) * converted->pitch, row);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[y * row], src + std::size_t(y) * converted->pitch, row);
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
     return true;
@@ -36,9 +37,9 @@ bool savePng(const std::string& path, int width, int height,
         log("Screenshot '%s': no pixels to save", path.c_str());
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()),
-                                                        width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log("Screenshot '%s': %s", path.c_str(), SDL_GetError());
         return false;
@@ -49,6 +50,8 @@ bool savePng(const std::string& path, int width, int height,
     return ok;
 }
 
-void installImageDecoder() { TextureCache::shared().setDecoder(&decodeImage); }
+void installImageDecoder() {
+    TextureCache::shared().setDecoder(&decodeImage);
+}
 
 }  // namespace engine::sdl

@@ -11,8 +11,7 @@ bool decodeImage(const std::string& fullPath, int& width, int& height,
                  std::vector<std::uint8_t>& rgba);
 
 // Writes RGBA8 pixels (top row first) as a PNG; false with a log line on failure.
-bool savePng(const std::string& path, int width, int height,
-             const std::vector<std::uint8_t>& rgba);
+bool savePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 // Installs decodeImage into TextureCache::shared().
 void installImageDecoder();

@@ -10,7 +10,9 @@ namespace engine::sdl {
 namespace {
 constexpr int kTouchId = 0;
 
-Vec2 toDesign(const Vec2& windowPoint) { return Director::shared().frameToDesign(windowPoint); }
+Vec2 toDesign(const Vec2& windowPoint) {
+    return Director::shared().frameToDesign(windowPoint);
+}
 }  // namespace
 
 bool InputMapper::handle(const SDL_Event& e) {
@@ -18,7 +20,8 @@ bool InputMapper::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touch screens also send emulated mouse events; the finger events carry them.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return false;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 mouseDown(Vec2(float(e.button.x), float(e.button.y)));
             } else {
@@ -99,7 +102,9 @@ void InputMapper::fingerUp(std::int64_t finger, const Vec2& n) {
     InputDispatcher::shared().queueTouch(TouchPhase::Ended, kTouchId, last_);
 }
 
-void InputMapper::backKey(bool pressed) { InputDispatcher::shared().queueKey(kKeyBack, pressed); }
+void InputMapper::backKey(bool pressed) {
+    InputDispatcher::shared().queueKey(kKeyBack, pressed);
+}
 
 void InputMapper::cancel() {
     if (source_ == Source::None) return;

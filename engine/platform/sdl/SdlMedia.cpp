@@ -25,8 +25,8 @@ void shutdownMedia() {
     closeFonts();
 }
 
-int runHeadless(Application& app, std::int64_t frames, const std::string& screenshotPath,
-                int width, int height) {
+int runHeadless(Application& app, std::int64_t frames, const std::string& screenshotPath, int width,
+                int height) {
     installMedia(false);
     Director& director = Director::shared();
     director.setFrameSize(Size(float(width), float(height)));
@@ -39,7 +39,8 @@ int runHeadless(Application& app, std::int64_t frames, const std::string& screen
     NullRenderer null;
     const std::int64_t last = screenshotPath.empty() ? frames : frames - 1;
     std::int64_t ran = 0;
-    for (; ran < last && !director.hasEnded(); ++ran) director.frame(director.frameInterval(), null);
+    for (; ran < last && !director.hasEnded(); ++ran)
+        director.frame(director.frameInterval(), null);
 
     int status = 0;
     if (!screenshotPath.empty()) {
@@ -51,8 +52,8 @@ int runHeadless(Application& app, std::int64_t frames, const std::string& screen
             director.frame(director.frameInterval(), target->renderer());
             ++ran;
             if (target->savePng(screenshotPath)) {
-                log("Headless run: %lld frames, screenshot %s (%d x %d)", static_cast<long long>(ran),
-                    screenshotPath.c_str(), width, height);
+                log("Headless run: %lld frames, screenshot %s (%d x %d)",
+                    static_cast<long long>(ran), screenshotPath.c_str(), width, height);
             } else {
                 status = 3;
             }
@@ -64,7 +65,9 @@ int runHeadless(Application& app, std::int64_t frames, const std::string& screen
     return status;
 }
 
-Rgba Frame::at(int x, int y) const { return SdlOffscreen::pixelAt(rgba, width, x, y); }
+Rgba Frame::at(int x, int y) const {
+    return SdlOffscreen::pixelAt(rgba, width, x, y);
+}
 
 Rgba Frame::atDesign(const Vec2& p) const {
     const Size design = Director::shared().designSize();
@@ -75,14 +78,17 @@ Rgba Frame::atDesign(const Vec2& p) const {
     return at(int(x), int(y));
 }
 
-bool Frame::savePng(const std::string& path) const { return sdl::savePng(path, width, height, rgba); }
+bool Frame::savePng(const std::string& path) const {
+    return sdl::savePng(path, width, height, rgba);
+}
 
 Frame captureFrame(int width, int height, float dt) {
     if (!TextureCache::shared().hasDecoder()) installImageDecoder();
     if (!TextRaster::hasRasterizer()) installTextRasterizer();
     Frame frame;
     Director& director = Director::shared();
-    auto target = SdlOffscreen::create(width, height, director.designSize(), SdlOffscreen::Kind::Software);
+    auto target =
+        SdlOffscreen::create(width, height, director.designSize(), SdlOffscreen::Kind::Software);
     if (!target) return frame;
     target->beginFrame();
     director.frame(dt, target->renderer());

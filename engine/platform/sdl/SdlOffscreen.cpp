@@ -91,7 +91,9 @@ const char* SdlOffscreen::rendererName() const {
     return info.name;
 }
 
-void SdlOffscreen::beginFrame(const Rgba& clear) { renderer_->beginFrame(clear); }
+void SdlOffscreen::beginFrame(const Rgba& clear) {
+    renderer_->beginFrame(clear);
+}
 
 void SdlOffscreen::endFrame() {
     renderer_->endFrame();

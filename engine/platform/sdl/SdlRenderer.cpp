@@ -121,7 +121,9 @@ void SdlRenderer::beginFrame(const Rgba& clear) {
     calls_ = 0;
 }
 
-void SdlRenderer::endFrame() { flush(); }
+void SdlRenderer::endFrame() {
+    flush();
+}
 
 Vec2 SdlRenderer::designToOutput(const Vec2& p) const {
     return Vec2(p.x * sx_, (design_.height - p.y) * sy_);
@@ -148,8 +150,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
         }
     }
     if (!t) {
-        log("Renderer: cannot upload picture '%s' (%d x %d): %s", texture->getPath().c_str(), w,
-            h, w > 0 && h > 0 ? SDL_GetError() : "empty");
+        log("Renderer: cannot upload picture '%s' (%d x %d): %s", texture->getPath().c_str(), w, h,
+            w > 0 && h > 0 ? SDL_GetError() : "empty");
         failed_.insert(texture->getId());
         return nullptr;
     }

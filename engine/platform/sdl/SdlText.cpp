@@ -60,7 +60,11 @@ TTF_Font* fontFor(const std::string& path, int size, int outline) {
 // Byte length of the UTF-8 sequence starting at s[i]; malformed bytes count as one.
 std::size_t utf8Length(const std::string& s, std::size_t i, std::uint32_t& codepoint) {
     const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    std::size_t n = c < 0x80           ? 1
+                    : (c >> 5) == 0x6  ? 2
+                    : (c >> 4) == 0xE  ? 3
+                    : (c >> 3) == 0x1E ? 4
+                                       : 1;
     if (i + n > s.size()) n = 1;
     codepoint = n == 1 ? c : c & (0xFF >> (n + 1));
     for (std::size_t k = 1; k < n; ++k) {
@@ -83,9 +87,25 @@ bool breaksAnywhere(std::uint32_t cp) {
 // Punctuation that must not start a line; it stays with the character before it.
 bool closesPhrase(std::uint32_t cp) {
     switch (cp) {
-        case ',': case '.': case '!': case '?': case ';': case ':': case ')':
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF01: case 0xFF1F: case 0xFF1B:
-        case 0xFF1A: case 0xFF09: case 0x300D: case 0x300F: case 0x201D: case 0x2019:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ';':
+        case ':':
+        case ')':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1B:
+        case 0xFF1A:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x201D:
+        case 0x2019:
             return true;
         default:
             return false;
@@ -166,7 +186,8 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, in
     std::size_t start = 0;
     while (true) {
         const std::size_t nl = text.find('\n', start);
-        std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string paragraph =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
         if (maxWidth <= 0) {
             lines.push_back(paragraph);
@@ -202,8 +223,8 @@ void composite(const SDL_Surface* glyphs, const Rgba& tint, int ox, int oy, Text
     for (int y = 0; y < glyphs->h; ++y) {
         const int dy = oy + y;
         if (dy < 0 || dy >= out.height) continue;
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
-                                                          std::size_t(y) * glyphs->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(glyphs->pixels) + std::size_t(y) * glyphs->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
             const int dx = ox + x;
             if (dx < 0 || dx >= out.width) continue;
@@ -241,21 +262,26 @@ SDL_Surface* renderWhite(TTF_Font* font, const std::string& line) {
 bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     out = TextBitmap{};
     const int size = std::max(1, int(std::lround(request.fontSize)));
-    const int outline = request.outlineWidth > 0 ? std::max(1, int(std::lround(request.outlineWidth))) : 0;
+    const int outline =
+        request.outlineWidth > 0 ? std::max(1, int(std::lround(request.outlineWidth))) : 0;
     TTF_Font* font = fontFor(request.fontPath, size, 0);
     if (!font) return false;
     TTF_Font* outlineFont = outline > 0 ? fontFor(request.fontPath, size, outline) : nullptr;
     if (outline > 0 && !outlineFont) return false;
 
     const int boxW = request.dimensions.width > 0 ? int(std::lround(request.dimensions.width)) : 0;
-    const int boxH = request.dimensions.height > 0 ? int(std::lround(request.dimensions.height)) : 0;
-    const std::vector<std::string> lines = layoutLines(font, request.text, boxW > 0 ? std::max(1, boxW - 2 * outline) : 0);
+    const int boxH =
+        request.dimensions.height > 0 ? int(std::lround(request.dimensions.height)) : 0;
+    const std::vector<std::string> lines =
+        layoutLines(font, request.text, boxW > 0 ? std::max(1, boxW - 2 * outline) : 0);
 
     const int lineSkip = TTF_FontLineSkip(font);
     int widest = 0;
     for (const auto& l : lines) widest = std::max(widest, textWidth(font, l));
     const int contentW = widest + 2 * outline;
-    const int contentH = (lines.empty() ? 0 : (int(lines.size()) - 1) * lineSkip + TTF_FontHeight(font)) + 2 * outline;
+    const int contentH =
+        (lines.empty() ? 0 : (int(lines.size()) - 1) * lineSkip + TTF_FontHeight(font)) +
+        2 * outline;
 
     if (request.text.empty() && boxW == 0 && boxH == 0) return true;  // nothing to show
     out.width = boxW > 0 ? boxW : contentW;
@@ -294,7 +320,9 @@ bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     return true;
 }
 
-void installTextRasterizer() { TextRaster::setRasterizer(&rasterizeText); }
+void installTextRasterizer() {
+    TextRaster::setRasterizer(&rasterizeText);
+}
 
 void closeFonts() {
     for (auto& entry : fonts()) TTF_CloseFont(entry.second);
