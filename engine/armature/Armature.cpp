@@ -207,7 +207,9 @@ void Armature::draw(Renderer& renderer, const Transform2D& toWorld) {
     const float ox = box_.size.width > 0 ? -box_.minX() : 0;
     const float oy = box_.size.height > 0 ? -box_.minY() : 0;
     const Transform2D armatureToWorld = Transform2D::translation(ox, oy).then(toWorld);
-    static const std::uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    // Corners run BL, BR, TR, TL; split along BR-TL like every quad in the engine, which is
+    // the split SDL's software renderer copies correctly when it turns a quad into a blit.
+    static const std::uint16_t kQuad[6] = {0, 1, 3, 1, 2, 3};
     for (std::size_t i : drawOrder_) {
         const BoneState& state = bones_[i];
         if (!state.texture) continue;

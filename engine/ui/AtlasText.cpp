@@ -65,8 +65,10 @@ void AtlasText::relayout() {
         vertices_.push_back({x1, 0, u1, v1, Rgba()});
         vertices_.push_back({x1, y1, u1, v0, Rgba()});
         vertices_.push_back({x0, y1, u0, v0, Rgba()});
-        const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2),
-                                       base, std::uint16_t(base + 2), std::uint16_t(base + 3)};
+        // Split along BR-TL, as Armature explains.
+        const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 3),
+                                       std::uint16_t(base + 1), std::uint16_t(base + 2),
+                                       std::uint16_t(base + 3)};
         indices_.insert(indices_.end(), quad, quad + 6);
         ++glyphCount_;
     }

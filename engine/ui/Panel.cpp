@@ -56,7 +56,8 @@ void Panel::draw(Renderer& renderer, const Transform2D& toWorld) {
                              {p[1].x, p[1].y, 1, 1, c},
                              {p[2].x, p[2].y, 1, 0, c},
                              {p[3].x, p[3].y, 0, 0, c}};
-        static const std::uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+        // Split along BR-TL, as Armature explains.
+        static const std::uint16_t kQuad[6] = {0, 1, 3, 1, 2, 3};
         if (alpha > 0) renderer.drawTriangles(nullptr, v, 4, kQuad, 6, BlendMode::Normal);
     }
     drawPart(background_.node(), renderer, toWorld);
