@@ -184,3 +184,39 @@ TEST(SdlInputMapper, FirstFingerOnlyAndTheMouseWaitsForIt) {
     }
     Director::shared().setFrameSize(Size(640, 960));
 }
+
+// The window system's minimise / restore / close arrive through the real event loop.
+TEST(SdlDesktop, MinimiseAndRestoreCallTheHooksAndCloseEndsTheGame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Harness fresh;
+    struct HookApp : RedApp {
+        std::vector<std::string> calls;
+        std::uint64_t framesWhileAway = 0;
+        bool didFinishLaunching() override {
+            RedApp::didFinishLaunching();
+            Director::shared().runningScene()->schedule("script", [this](float) {
+                const auto frame = Director::shared().frameCount();
+                if (frame == 3) sdl::postWindowChange(sdl::WindowChange::Minimised);
+                if (frame == 6) sdl::postWindowChange(sdl::WindowChange::Closed);
+            });
+            return true;
+        }
+        void didEnterBackground() override {
+            calls.push_back("background");
+            Director::shared().stopFrameLoop();
+            framesWhileAway = Director::shared().frameCount();
+            sdl::postWindowChange(sdl::WindowChange::Restored);
+        }
+        void willEnterForeground() override {
+            calls.push_back("foreground");
+            framesWhileAway = Director::shared().frameCount() - framesWhileAway;
+            Director::shared().startFrameLoop();
+        }
+    } app;
+
+    EXPECT_FALSE(sdl::postWindowChange(sdl::WindowChange::Minimised));  // no window yet
+    ASSERT_EQ(sdl::runDesktop(app), 0);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(app.framesWhileAway, 0u);
+    EXPECT_TRUE(Director::shared().hasEnded());
+}

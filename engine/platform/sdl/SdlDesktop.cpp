@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,9 @@ void fitToDisplay(int& w, int& h) {
     }
 }
 
+// The window of the desktop loop in progress (0 = none), for postWindowChange.
+std::atomic<Uint32> runningWindow{0};
+
 class Desktop {
 public:
     Desktop(Application& app, const DesktopOptions& options) : app_(app), options_(options) {}
@@ -83,6 +87,7 @@ private:
 };
 
 Desktop::~Desktop() {
+    runningWindow = 0;
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
@@ -118,6 +123,7 @@ bool Desktop::open() {
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, Director::shared().designSize());
     updateFrameSize();
+    runningWindow = SDL_GetWindowID(window_);
     return true;
 }
 
@@ -255,6 +261,34 @@ int Desktop::run() {
 int runDesktop(Application& app, const DesktopOptions& options) {
     Desktop desktop(app, options);
     return desktop.run();
+}
+
+bool postWindowChange(WindowChange change) {
+    const Uint32 id = runningWindow.load();
+    if (id == 0) return false;
+    SDL_Event e;
+    SDL_zero(e);
+    if (change == WindowChange::Closed) {
+        e.type = SDL_QUIT;
+        return SDL_PushEvent(&e) == 1;
+    }
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    switch (change) {
+        case WindowChange::Minimised:
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            break;
+        case WindowChange::Restored:
+            e.window.event = SDL_WINDOWEVENT_RESTORED;
+            break;
+        case WindowChange::FocusLost:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
+        default:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+    }
+    return SDL_PushEvent(&e) == 1;
 }
 
 }  // namespace engine::sdl

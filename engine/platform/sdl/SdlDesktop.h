@@ -29,4 +29,9 @@ struct DesktopOptions {
 // launch, 2 when no display can be opened (after one line pointing to --headless).
 int runDesktop(Application& app, const DesktopOptions& options = DesktopOptions());
 
+// Automation and tests: queues the window event a window system would send to the running
+// desktop loop (from any thread). False when no desktop loop is running.
+enum class WindowChange { Minimised, Restored, FocusLost, FocusGained, Closed };
+bool postWindowChange(WindowChange change);
+
 }  // namespace engine::sdl
