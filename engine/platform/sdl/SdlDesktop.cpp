@@ -238,6 +238,8 @@ int Desktop::run() {
         pending -= due * step;
         // All but the last step only simulate; the last one is drawn.
         while (due-- > 1) director.frame(float(step), skipped);
+        // The game may set its design size at launch or later; the mapping follows it.
+        renderer_->setDesignSize(director.designSize());
         renderer_->beginFrame();
         director.frame(float(step), *renderer_);
         renderer_->endFrame();
