@@ -136,8 +136,8 @@ def actors():
         uid = "h%02d" % i
         add("data/imgs/role_head_%02d.png" % i, 80, 80, _head_frame(ch.hero_full(p, False, uid), "#ffd23f", uid,
                                                                    (40, 20, 120, 120)), vw=80, vh=80)
-        add("data/imgs/role_name_%02d.png" % i, 200, 64,
-            text(100, 30, p["name"], 28, "#fff", INK, 4) + text(100, 56, p["tag"], 17, "#ffe27a", INK, 3))
+        add("data/imgs/role_name_%02d.png" % i, 150, 64,
+            text(75, 30, p["name"], 27, "#fff", INK, 4) + text(75, 56, p["tag"], 17, "#ffe27a", INK, 3))
         for demon in (False, True):
             for name, svg, pivot in ch.hero_parts(p, demon, uid + ("d" if demon else "n")):
                 rel = "data/guge/hero%02d/%s%s.png" % (i, "d_" if demon else "", name)
@@ -280,8 +280,8 @@ def hud_and_rows():
     add("data/imgs/daoju_shengji_1.png", 120, 56, o, d)
     o, d = button_shape(120, 56, "#8a8a9a", "sj2", label=t["max_level"], size=22)
     add("data/imgs/daoju_shengji_2.png", 120, 56, o, d)
-    o, d = button_shape(120, 56, "#ff9a1f", "gm1", label=t["buy"], size=26)
-    add("data/imgs/shangchenggoumai_anniou_1.png", 120, 56, o, d)
+    o, d = button_shape(110, 52, "#ff9a1f", "gm1", label=t["buy"], size=24)
+    add("data/imgs/shangchenggoumai_anniou_1.png", 110, 52, o, d)
     add("data/imgs/duihao_tubiao.png", 56, 56,
         '<circle cx="28" cy="28" r="25" fill="#3dc24a" stroke="%s" stroke-width="3"/>'
         '<path d="M14,28 L24,38 L42,18" fill="none" stroke="#fff" stroke-width="7" stroke-linecap="round" '

@@ -78,11 +78,10 @@ LAYOUTS = {}
 
 # ---- battle HUD
 LAYOUTS["zhandou_ui_1"] = root([
-    image("Image_xuetiao_di", IMG + "xuetiao_di.png", [360, 906]),
+    image("Image_xuetiao_di", IMG + "xuetiao_di.png", [360, 918]),
     {"kind": "ProgressBar", "name": "ProgressBar_nuqi_jindutiao", "image": IMG + "xuetiao.png",
-     "position": [360, 906], "percent": 100, "direction": "leftToRight"},
-    image("Image_nuqi_touxiang", IMG + "nuqi_touxiang.png", [116, 900]),
-    label("Label_boss", "BOSS", [360, 870], 20, GOLD),
+     "position": [360, 918], "percent": 100, "direction": "leftToRight"},
+    image("Image_nuqi_touxiang", IMG + "nuqi_touxiang.png", [116, 908]),
     image("Image_shengming_tubiao", IMG + "shengming_xiao.png", [44, 810]),
     {"kind": "BitmapText", "name": "BitmapLabel_shengming_shuzi", "text": "1", "font": "data/font/jifentongji.fnt",
      "position": [78, 810], "anchor": [0, 0.5]},
@@ -132,7 +131,7 @@ LAYOUTS["youxi_jiesu_ui_1"] = root([
         image("Image_fuhuo_zuanshi", IMG + "zuanshi_xiao.png", [366, 566], visible=False),
         label("Label_fuhuo_shuzi", "X30", [394, 566], 34, GOLD, anchor=(0, 0.5), align="left", outline=3),
     ] + stats + [
-        image("jiangbei", IMG + "jiangbei.png", [490, 300], visible=False, scale=0.7),
+        image("jiangbei", IMG + "jiangbei.png", [505, 346], visible=False, scale=0.6),
         image("Image_annioubeiban", IMG + "annioubeiban.png", [290, 160]),
         button("Button_jixuyouxi_anniou", IMG + "anniu_cheng.png", [168, 160], "继续游戏", size=30, scale=0.95),
         button("Button_fanhui_yoxui", IMG + "anniu_lan.png", [412, 160], "返回菜单", size=30, scale=0.95),
