@@ -87,6 +87,22 @@ TEST_F(MediaContentPixelTest, BonePicturesStandUprightAtTheirPivotsAndTurnWithTh
                    {416, 316, kGreen}});
 }
 
+TEST_F(MediaContentPixelTest, ArmatureDrawsInSceneOrderUnderLaterNodes) {
+    ASSERT_TRUE(ArmatureDataCache::shared().addFile("armature/pixels.ExportJson"));
+    Node* world = Node::create();
+    scene_->addChild(world);
+    Armature* a = Armature::create("pixels");
+    a->setPosition(200, 300);
+    world->addChild(a, 10000000);
+    auto* cover = Sprite::create("media/white.png");
+    cover->setScale(100);
+    cover->setPosition(320, 480);
+    cover->setColor(Rgb(0, 0, 255));
+    scene_->addChild(cover);
+    render();
+    expectColours({{216, 348, kBlue}, {248, 316, kBlue}});
+}
+
 TEST_F(MediaContentPixelTest, ProgressBarShowsOnlyItsShareOfThePicture) {
     auto* left = ui::ProgressBar::create("media/quadrants.png", 50);
     left->setScale(4);  // 128 x 128 centred at (160, 480)
@@ -114,7 +130,7 @@ TEST_F(MediaContentPixelTest, ScrollViewShowsItsContentOnlyInsideItsWindow) {
     list->setPosition(100, 400);  // window x 100..300, y 400..500
     scene_->addChild(list);
     auto* row = Sprite::create("media/quadrants.png");
-    row->setScale(4);                       // 128 x 128
+    row->setScale(4);                      // 128 x 128
     row->setPosition(100, 400 - 10 - 64);  // top of the row 10 points below the top
     list->addChild(row);
     render();
