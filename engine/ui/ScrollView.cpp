@@ -27,14 +27,14 @@ bool ScrollView::init() {
     setClippingEnabled(true);
     Panel* inner = Panel::create();
     if (!inner) return false;
-    inner_ = inner;
+    inner_.reset(inner);
     Panel::addChild(inner);
     setTouchEnabled(true);
     return true;
 }
 
 void ScrollView::onChildAdded(Node* child) {
-    if (!inner_ || child == inner_) return;
+    if (!inner_ || child == inner_.get()) return;
     Retained<Node> keep(child);
     const int z = child->getLocalZOrder();
     Panel::removeChild(child, false);
@@ -82,9 +82,9 @@ void ScrollView::jumpToBottom() {
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    if (child && child->getParent() == inner_) {
+    if (child && child->getParent() == inner_.get()) {
         inner_->removeChild(child, cleanup);
-    } else if (child != inner_) {
+    } else if (child != inner_.get()) {
         Panel::removeChild(child, cleanup);
     }
 }

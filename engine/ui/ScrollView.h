@@ -18,7 +18,7 @@ public:
     bool init() override;
     std::string getDescription() const override { return "ScrollView"; }
 
-    Panel* getInnerContainer() const { return inner_; }
+    Panel* getInnerContainer() const { return inner_.get(); }
     // Never smaller than the view; the distance scrolled from the top is kept (clamped).
     void setInnerContainerSize(const Size& s);
     const Size& getInnerContainerSize() const;
@@ -61,7 +61,8 @@ protected:
 private:
     void placeInner();
 
-    Panel* inner_ = nullptr;  // a child, owned through the scene graph
+    // A child; also held here so a stray Node-level removeAllChildren cannot free it.
+    Retained<Panel> inner_;
     float offset_ = 0;
     float velocity_ = 0;  // points per second, positive scrolls towards the bottom
     float moved_ = 0;     // finger travel since the last update
