@@ -157,16 +157,17 @@ def logo_backdrop():
     lw, lh = 640, 1024
     defs = lin_grad("lb", [(0, "#1b0b33"), (0.5, "#3a1560"), (1, "#1b0b33")])
     defs += BLUR("soft", 10)
-    o = '<rect width="%s" height="%s" fill="url(#lb)"/>' % (lw, lh)
+    # the gradient repeats too, for the margin the picture is drawn with
+    o = "".join('<rect y="%s" width="%s" height="%s" fill="url(#lb)"/>' % (dy, lw, lh) for dy in (-lh, 0, lh))
     for _ in range(120):
         x, y, r, a = rng.uniform(0, lw), rng.uniform(0, lh), rng.uniform(0.8, 2.6), rng.uniform(0.3, 0.9)
         for dy in (-lh, 0, lh):
-            if -10 < y + dy < lh + 10:
+            if -260 < y + dy < lh + 260:
                 o += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#fff" opacity="%.2f"/>' % (x, y + dy, r, a)
     for _ in range(7):
         x, y = rng.uniform(0, lw), rng.uniform(0, lh)
         col = rng.choice(["#ff5a9a", "#7d5aff", "#ff9a3d"])
         for dy in (-lh, 0, lh):
-            if -200 < y + dy < lh + 200:
+            if -460 < y + dy < lh + 460:
                 o += '<ellipse cx="%.0f" cy="%.0f" rx="160" ry="70" fill="%s" opacity="0.22" filter="url(#soft)"/>' % (x, y + dy, col)
     return o, defs

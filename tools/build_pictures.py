@@ -43,6 +43,13 @@ def add(rel, w, h, body, defs="", vw=None, vh=None, crop=False):
     TASKS.append((rel, svg_doc(w, h, body, vw, vh, defs), w, h, crop))
 
 
+def add_wrapped(rel, w, h, body, defs, pad):
+    """A picture that repeats vertically: drawn with room above and below and cut
+    back to size, so blurs near the edges see the repeated copies they blend into."""
+    body = '<g transform="translate(0,%s)">%s</g>' % (pad, body)
+    TASKS.append((rel, svg_doc(w, h + 2 * pad, body, None, None, defs), w, h + 2 * pad, (0, pad, w, pad + h)))
+
+
 def svg_file(name):
     with open(os.path.join(SRC, "svg", name), encoding="utf-8") as f:
         return f.read()
@@ -126,7 +133,7 @@ def battlefields():
         o, d = bg.ground(fid)
         add("data/imgs/beijing%d_3.png" % fid, 640, bg.GROUND_H, o, d)
     o, d = bg.logo_backdrop()
-    add("data/imgs/logo_bei_1.png", 640, 1024, o, d)
+    add_wrapped("data/imgs/logo_bei_1.png", 640, 1024, o, d, 240)
 
 
 # ------------------------------------------------------------ actors
@@ -585,6 +592,9 @@ def _run(task):
     rel, svg, w, h, crop = task
     img = render(svg, w, h)
     box = None
+    if isinstance(crop, tuple):
+        img = img.crop(crop)
+        crop = False
     if crop:
         box = img.getchannel("A").point(lambda a: 255 if a > 6 else 0).getbbox() or (0, 0, 1, 1)
         box = (max(0, box[0] - 1), max(0, box[1] - 1), min(w, box[2] + 1), min(h, box[3] + 1))

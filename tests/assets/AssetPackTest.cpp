@@ -616,6 +616,29 @@ TEST_F(AssetPackTest, NumberFontsHoldWhatIsPrintedWithThem) {
     EXPECT_NE(BitmapFont::load("data/ui/wupin_shuzi.fnt")->glyph('*'), nullptr);
 }
 
+// How a picture's far edge runs on into its near edge when copies are laid side by side
+// (`across`) or stacked: true when that wrap differs no more than neighbouring pixels inside
+// the picture, give or take a little.
+::testing::AssertionResult wrapsSeamlessly(Texture* t, bool across) {
+    const auto& px = t->getPixels();
+    const int w = t->getWidth(), h = t->getHeight();
+    const auto at = [&](int x, int y, int c) { return int(px[(std::size_t(y) * w + x) * 4 + c]); };
+    const int n = across ? h : w, len = across ? w : h;
+    double edge = 0, inner = 0;
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 4; ++c) {
+            if (across) {
+                edge += std::abs(at(len - 1, i, c) - at(0, i, c));
+                inner += std::abs(at(len / 2, i, c) - at(len / 2 + 1, i, c));
+            } else {
+                edge += std::abs(at(i, len - 1, c) - at(i, 0, c));
+                inner += std::abs(at(i, len / 2, c) - at(i, len / 2 + 1, c));
+            }
+        }
+    if (edge <= inner * 3 + n * 4) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << t->getPath() << " shows a seam where two copies meet";
+}
+
 // Three ground tiles side by side must always cover the 640-point screen and meet without
 // a seam; the logo backdrop scrolls as two stacked copies and must cover the canvas height.
 TEST_F(AssetPackTest, BattlefieldGroundTilesAndLogoBackdropCoverTheScreen) {
@@ -624,20 +647,12 @@ TEST_F(AssetPackTest, BattlefieldGroundTilesAndLogoBackdropCoverTheScreen) {
         ASSERT_TRUE(picture(path));
         Texture* t = TextureCache::shared().get(path);
         EXPECT_GE(t->getWidth(), 430) << path;
-        // The last column runs on into the first: compare them as neighbours would be.
-        const auto& px = t->getPixels();
-        const int w = t->getWidth(), h = t->getHeight();
-        double edge = 0, inner = 0;
-        for (int y = 0; y < h; ++y)
-            for (int c = 0; c < 4; ++c) {
-                const auto at = [&](int x) { return int(px[(std::size_t(y) * w + x) * 4 + c]); };
-                edge += std::abs(at(w - 1) - at(0));
-                inner += std::abs(at(w / 2) - at(w / 2 + 1));
-            }
-        EXPECT_LE(edge, inner * 3 + h * 4) << path << " shows a seam where two tiles meet";
+        EXPECT_TRUE(wrapsSeamlessly(t, true));
     }
     ASSERT_TRUE(picture("data/imgs/logo_bei_1.png"));
-    EXPECT_GE(TextureCache::shared().get("data/imgs/logo_bei_1.png")->getHeight(), 960);
+    Texture* logo = TextureCache::shared().get("data/imgs/logo_bei_1.png");
+    EXPECT_GE(logo->getHeight(), 960);
+    EXPECT_TRUE(wrapsSeamlessly(logo, false));
 }
 
 // Every Chinese (and other) character the game writes with the system font, in code or in
