@@ -26,14 +26,29 @@ struct FontKey {
     }
 };
 
-std::map<FontKey, TTF_Font*>& fonts() {
-    static std::map<FontKey, TTF_Font*> cache;
-    return cache;
+// Open fonts live until closeFonts() or the end of the process, whichever comes first.
+struct FontCache {
+    std::map<FontKey, TTF_Font*> open;
+    std::set<std::string> bad;
+    void closeAll() {
+        for (auto& entry : open) TTF_CloseFont(entry.second);
+        open.clear();
+        bad.clear();
+        if (TTF_WasInit()) TTF_Quit();
+    }
+    ~FontCache() { closeAll(); }
+};
+
+FontCache& cache() {
+    static FontCache c;
+    return c;
 }
 
+std::map<FontKey, TTF_Font*>& fonts() {
+    return cache().open;
+}
 std::set<std::string>& badFonts() {
-    static std::set<std::string> paths;
-    return paths;
+    return cache().bad;
 }
 
 TTF_Font* fontFor(const std::string& path, int size, int outline) {
@@ -325,10 +340,7 @@ void installTextRasterizer() {
 }
 
 void closeFonts() {
-    for (auto& entry : fonts()) TTF_CloseFont(entry.second);
-    fonts().clear();
-    badFonts().clear();
-    if (TTF_WasInit()) TTF_Quit();
+    cache().closeAll();
 }
 
 }  // namespace engine::sdl
