@@ -19,7 +19,7 @@ RATE = 44100
 
 # name -> sox synthesis arguments (after "sox -R -n -r 44100 -c 1 -b 16 out")
 EFFECTS = {
-    "anniu.WAV": "synth 0.07 sine 1400-700 fade q 0.002 0.07 0.05 gain -n -8",
+    "anniu.WAV": "synth 0.07 sine 1400-700 fade q 0.002 0.07 0.05 gain -n -12",
     "dianji.WAV": "synth 0.13 sine 320-900 synth 0.13 sine amod 30 fade q 0.005 0.13 0.08 gain -n -7",
     "beiji_putong.WAV": "synth 0.28 square 260-90 lowpass 1800 overdrive 6 fade q 0.003 0.28 0.2 gain -n -10",
     "beiji_siwang.WAV": "synth 0.95 sawtooth 700-70 tremolo 14 60 lowpass 1600 fade q 0.005 0.95 0.5 gain -n -9",
@@ -28,7 +28,7 @@ EFFECTS = {
     "emo14_bianshen.WAV": "synth 1.0 square 120-660 synth 1.0 sine amod 9 lowpass 2400 phaser 0.8 0.74 3 0.4 0.5 -t "
                           "reverb 50 fade q 0.02 1.0 0.4 gain -n -9",
     "emo14_bisha.WAV": "synth 0.4 pinknoise bandpass 900 400 synth 0.4 square mix 110-55 lowpass 2000 "
-                       "fade q 0.002 0.4 0.25 gain -n -6",
+                       "fade q 0.002 0.4 0.25 gain -n -10",
     "boss_siwang.wav": "synth 1.3 brownnoise lowpass 900 synth 1.3 sine mix 70-30 overdrive 10 reverb 60 "
                        "fade q 0.005 1.3 0.9 gain -n -4",
     "shandian.wav": "synth 1.1 whitenoise lowpass 3500 synth 1.1 brownnoise mix tremolo 22 80 reverb 50 "
@@ -36,9 +36,9 @@ EFFECTS = {
 }
 MP3_EFFECTS = {
     "bisha.mp3": "synth 0.35 pinknoise bandpass 900 700 synth 0.35 sine mix 150-50 overdrive 4 "
-                 "fade q 0.002 0.35 0.22 gain -n -6",
+                 "fade q 0.002 0.35 0.22 gain -n -9",
     "emo12_bisha.mp3": "synth 0.45 pinknoise highpass 600 synth 0.45 sawtooth mix 220-60 lowpass 2600 "
-                       "flanger 0 2 0 71 0.5 sine 25 fade q 0.002 0.45 0.3 gain -n -7",
+                       "flanger 0 2 0 71 0.5 sine 25 fade q 0.002 0.45 0.3 gain -n -9",
     "daodan.mp3": "synth 0.6 pinknoise bandpass 1200 900 synth 0.6 sine mix 200-500 fade q 0.03 0.6 0.3 gain -n -9",
 }
 
@@ -85,11 +85,17 @@ def tone(f, dur, kind="sine", a=0.005, d=0.3, tail=0.4):
     n = int((dur + tail) * RATE)
     t = np.arange(n) / RATE
     ph = 2 * np.pi * f * t
-    if kind == "square":
-        w = np.sign(np.sin(ph)) * 0.5 + 0.5 * np.sin(ph)
-    elif kind == "saw":
-        w = 2 * ((f * t) % 1.0) - 1
-        w = 0.6 * w + 0.4 * np.sin(ph)
+    if kind in ("square", "saw"):
+        # summed harmonics below 7 kHz: the edge of a naive square or saw aliases into hiss
+        w = np.zeros(n)
+        k = 1
+        while k * f < 7000:
+            if kind == "saw":
+                w += np.sin(k * ph) / k
+            elif k % 2:
+                w += np.sin(k * ph) / k
+            k += 1
+        w *= 0.7
     elif kind == "pluck":
         w = np.sin(ph) + 0.4 * np.sin(2 * ph) * np.exp(-t * 8) + 0.2 * np.sin(3 * ph) * np.exp(-t * 12)
     elif kind == "bass":
@@ -173,7 +179,7 @@ def sequence(song):
             if b in (1, 3):
                 put(drum("snare", bar * 10 + b + 100), t0 + b * beat, 0.22 if drive else 0.14)
             for h in (0, 0.5):
-                put(drum("hat", bar * 10 + b + 200 + int(h * 2)), t0 + (b + h) * beat, 0.16 if drive else 0.1)
+                put(drum("hat", bar * 10 + b + 200 + int(h * 2)), t0 + (b + h) * beat, 0.1 if drive else 0.06)
     # melody
     at = 0.0
     for note, length in song["melody"]:
@@ -183,8 +189,27 @@ def sequence(song):
     return buf
 
 
+def polish(buf):
+    """A gentle top roll-off and a short room, both applied circularly (through the
+    spectrum of the whole loop) so the end still runs straight into the start."""
+    n = len(buf)
+    spec = np.fft.rfft(buf)
+    freqs = np.fft.rfftfreq(n, 1.0 / RATE)
+    spec *= 1.0 / np.sqrt(1.0 + (freqs / 8000.0) ** 4)
+    rng = np.random.RandomState(42)
+    m = int(0.35 * RATE)
+    t = np.arange(m) / RATE
+    ir = rng.uniform(-1, 1, m) * np.exp(-t / 0.08)
+    ir = ir / np.sqrt(np.sum(ir ** 2)) * 0.25
+    ir_full = np.zeros(n)
+    ir_full[:m] = ir
+    ir_full[0] += 1.0
+    spec *= np.fft.rfft(ir_full)
+    return np.fft.irfft(spec, n)
+
+
 def music(song, path, mp3):
-    buf = sequence(song)
+    buf = polish(sequence(song))
     peak = np.max(np.abs(buf)) or 1.0
     buf = buf / peak * 0.8
     if mp3:
