@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -653,6 +654,53 @@ TEST_F(AssetPackTest, BattlefieldGroundTilesAndLogoBackdropCoverTheScreen) {
     Texture* logo = TextureCache::shared().get("data/imgs/logo_bei_1.png");
     EXPECT_GE(logo->getHeight(), 960);
     EXPECT_TRUE(wrapsSeamlessly(logo, false));
+}
+
+// 16-bit mono samples of a PCM WAVE file (empty if it is anything else).
+std::vector<std::int16_t> pcm16(const std::string& bytes) {
+    std::vector<std::int16_t> out;
+    std::uint16_t format = 0, channels = 0, bits = 0;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        std::uint32_t len = 0;
+        std::memcpy(&len, bytes.data() + at + 4, 4);
+        const std::string id = bytes.substr(at, 4);
+        if (id == "fmt " && len >= 16) {
+            std::memcpy(&format, bytes.data() + at + 8, 2);
+            std::memcpy(&channels, bytes.data() + at + 10, 2);
+            std::memcpy(&bits, bytes.data() + at + 22, 2);
+        }
+        if (id == "data" && format == 1 && channels == 1 && bits == 16 &&
+            at + 8 + len <= bytes.size()) {
+            out.resize(len / 2);
+            std::memcpy(out.data(), bytes.data() + at + 8, out.size() * 2);
+            return out;
+        }
+        at += 8 + len + (len & 1);
+    }
+    return out;
+}
+
+// The two music tracks repeat for as long as their screen is up. The WAV restarts on its
+// first sample, so its last sample must run into the first no harder than the music moves
+// anyway; the MP3 gains encoder padding, so it must carry the tag that lets the decoder
+// drop it.
+TEST_F(AssetPackTest, MusicLoopsWithoutAClick) {
+    const std::vector<std::int16_t> x =
+        pcm16(slurp(Files::shared().fullPath("data/sound/beijingyinyue_youxi.wav")));
+    ASSERT_GT(x.size(), 44100u) << "the battle music must be 16-bit mono PCM";
+    std::vector<int> steps;
+    for (std::size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(int(x[i]) - int(x[i - 1])));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+    const int p99 = steps[steps.size() * 99 / 100];
+    EXPECT_LE(std::abs(int(x.front()) - int(x.back())), p99)
+        << "the battle loop jumps where it restarts";
+
+    const std::string mp3 = slurp(Files::shared().fullPath("data/sound/beijingyinyue.mp3"));
+    const std::string head = mp3.substr(0, 4096);
+    EXPECT_TRUE(head.find("Info") != std::string::npos || head.find("Xing") != std::string::npos)
+        << "the menu music lacks its gapless header";
+    EXPECT_NE(head.find("LAME"), std::string::npos)
+        << "the menu music lacks its encoder delay and padding";
 }
 
 // Every Chinese (and other) character the game writes with the system font, in code or in
