@@ -14,11 +14,14 @@ namespace {
 bool initVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    bool up = false;
     for (const char* driver : {"offscreen", "dummy"}) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if ((up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) break;
     }
-    return false;
+    // A desktop window opened later in the same process must get the real window system.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return up;
 }
 
 }  // namespace
