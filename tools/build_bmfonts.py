@@ -85,8 +85,8 @@ def build(rel, size, top, bottom, outline, ow, chars):
 
 
 def main():
-    for spec in FONTS:
-        build(*spec)
+    for font in FONTS:
+        build(*font)
     shutil.copyfile("/usr/share/doc/fonts-dejavu-core/copyright",
                     os.path.join(RES, "data", "font", "dejavu_COPYRIGHT.txt"))
     print("bitmap fonts: %d" % len(FONTS), file=sys.stderr)

@@ -11,8 +11,10 @@ from fontTools.ttLib import TTFont
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 OUT_DIR = os.path.join(ROOT, "res", "data", "font")
-TEXT_SOURCES = ["/work/shared/spec.md", os.path.join(ROOT, "assets-src")]
-TEXT_EXT = (".md", ".txt", ".svg", ".json", ".py", ".csv", ".xml", ".plist")
+# The texts of the game: its asset sources (layouts, records, art sheets, the list of
+# extra characters) and the literals of its code.
+TEXT_SOURCES = [os.path.join(ROOT, d) for d in ("assets-src", "Classes", "app")]
+TEXT_EXT = (".md", ".txt", ".svg", ".json", ".py", ".csv", ".xml", ".plist", ".cpp", ".h")
 
 
 def is_cjk(ch):
@@ -43,8 +45,6 @@ def main():
     chars.update("·—–‘’“”…、。，．！？：；（）《》〈〉【】「」『』～￥％＋－＝×÷")
     for p in TEXT_SOURCES:
         scan(p, chars)
-    spec_copy = os.path.join(ROOT, "assets-src", "font", "extra_chars.txt")
-    scan(spec_copy, chars)
     os.makedirs(OUT_DIR, exist_ok=True)
     font = TTFont(SOURCE, fontNumber=0, lazy=False, recalcTimestamp=False)
     opts = subset.Options()

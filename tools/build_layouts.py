@@ -9,9 +9,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def load():
-    spec = importlib.util.spec_from_file_location("layouts", os.path.join(ROOT, "assets-src", "ui", "layouts.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location("layouts", os.path.join(ROOT, "assets-src", "ui", "layouts.py"))
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod.LAYOUTS
 
 

@@ -193,9 +193,9 @@ def polish(buf):
     """A gentle top roll-off and a short room, both applied circularly (through the
     spectrum of the whole loop) so the end still runs straight into the start."""
     n = len(buf)
-    spec = np.fft.rfft(buf)
+    spectrum = np.fft.rfft(buf)
     freqs = np.fft.rfftfreq(n, 1.0 / RATE)
-    spec *= 1.0 / np.sqrt(1.0 + (freqs / 8000.0) ** 4)
+    spectrum *= 1.0 / np.sqrt(1.0 + (freqs / 8000.0) ** 4)
     rng = np.random.RandomState(42)
     m = int(0.35 * RATE)
     t = np.arange(m) / RATE
@@ -204,8 +204,8 @@ def polish(buf):
     ir_full = np.zeros(n)
     ir_full[:m] = ir
     ir_full[0] += 1.0
-    spec *= np.fft.rfft(ir_full)
-    return np.fft.irfft(spec, n)
+    spectrum *= np.fft.rfft(ir_full)
+    return np.fft.irfft(spectrum, n)
 
 
 def music(song, path, mp3):
