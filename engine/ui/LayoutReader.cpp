@@ -24,7 +24,7 @@ class Reader {
 public:
     std::string error;
 
-    Widget* build(const json& node, const std::string& where);
+    Widget* build(const json& node, const std::string& where, int depth = 0);
 
 private:
     bool fail(const std::string& where, const std::string& what) {
@@ -293,7 +293,14 @@ bool Reader::kindKeys(Widget* w, const json& o, const std::string& where) {
     return true;
 }
 
-Widget* Reader::build(const json& node, const std::string& where) {
+// Far deeper than any screen needs; a file nested past it is broken, not ambitious.
+constexpr int kMaxDepth = 64;
+
+Widget* Reader::build(const json& node, const std::string& where, int depth) {
+    if (depth > kMaxDepth) {
+        fail(where, "widgets nested more than " + std::to_string(kMaxDepth) + " deep");
+        return nullptr;
+    }
     if (!node.is_object()) {
         fail(where, "a widget must be an object");
         return nullptr;
@@ -335,7 +342,7 @@ Widget* Reader::build(const json& node, const std::string& where) {
         }
         for (std::size_t i = 0; i < children->size(); ++i) {
             const json& c = (*children)[i];
-            Widget* child = build(c, label + " > children[" + std::to_string(i) + "]");
+            Widget* child = build(c, label + " > children[" + std::to_string(i) + "]", depth + 1);
             if (!child) return nullptr;
             int z = 0;
             if (!integer(c, "z", z, label)) return nullptr;

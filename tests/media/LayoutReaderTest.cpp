@@ -135,7 +135,13 @@ TEST_F(LayoutReaderTest, MissingOrMalformedLayoutsLogOneLineAndGiveNoTree) {
         std::string text;     // empty: load the file `name`
         const char* mention;  // the log line names this
     };
+    std::string deep = R"({"type":"layout","root":)";
+    for (int i = 0; i < 100; ++i) deep += R"({"kind":"Panel","children":[)";
+    deep += R"({"kind":"Panel"})";
+    for (int i = 0; i < 100; ++i) deep += "]}";
+    deep += "}";
     const std::vector<Case> cases = {
+        {"too-deep", deep, "nested"},
         {"ui/truncated.ExportJson", "", "truncated"},
         {"ui/unknown_kind.ExportJson", "", "Slider"},
         {"ui/nowhere.ExportJson", "", "nowhere"},
