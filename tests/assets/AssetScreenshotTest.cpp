@@ -386,6 +386,36 @@ TEST_F(AssetScreenshotTest, Gallery) {
     shoot("gallery_emoxuanze_ui_1");
 }
 
+TEST_F(AssetScreenshotTest, GalleryBosses) {
+    ui::Widget* root = popup("emoxuanze_ui_1");
+    ASSERT_NE(root, nullptr);
+    find<ui::Button>(root, "Button_boss_xinxi")->setBrightStyle(ui::BrightStyle::Highlight);
+    auto bosses = seed<EnemyModelBLL>();
+    auto* list = find<ui::ScrollView>(root, "ScrollView_xuanze_huadongceng");
+    const float width = list->getContentSize().width;
+    const float top = std::max(11 * 80.f, list->getContentSize().height);
+    list->setInnerContainerSize(Size(width, top));
+    for (int i = 0; i < 11; ++i) {
+        ui::Button* row = ui::Button::create(i % 2 ? "data/imgs/xiao_xuanze_tiao_2.png"
+                                                   : "data/imgs/xiao_xuanze_tiao.png");
+        row->setPosition(Vec2(width / 2, top - 40 - i * 80.f));
+        list->getInnerContainer()->addChild(row);
+        sprite(row, bosses->getModel(i)->HeadPath, rate(row, 0.5f, 0.5f));
+    }
+    list->jumpToTop();
+    const EnemyModel* first = bosses->getModel(0);
+    find<ui::Text>(root, "Label_juese")->setString(first->Desc);
+    ui::ImageView* frame = find<ui::ImageView>(root, "Image_juese_kuang");
+    ArmatureDataCache::shared().addFile(first->GugePath);
+    Armature* boss = Armature::create(first->AnimateName);
+    ASSERT_NE(boss, nullptr);
+    boss->getAnimation()->play(first->ActionWait);
+    boss->setPosition(rate(frame, 0.5f, 0.5f));
+    boss->setScale(0.5f);
+    frame->addChild(boss, 10000000);
+    shoot("gallery_bosses_emoxuanze_ui_1");
+}
+
 TEST_F(AssetScreenshotTest, LuckyWheelAndGift) {
     ASSERT_NE(popup("choujiang_ui_1"), nullptr);
     shoot("wheel_choujiang_ui_1");
