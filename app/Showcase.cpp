@@ -184,6 +184,7 @@ int run(bool headless, std::int64_t frames, const std::string& screenshotPath) {
     ShowcaseApp app;
     if (headless) return engine::sdl::runHeadless(app, frames < 0 ? 120 : frames, screenshotPath);
     engine::sdl::DesktopOptions options;
+    options.iconPath = "data/imgs/role_head_01.png";
     options.maxFrames = frames;
     options.screenshotPath = screenshotPath;
     return engine::sdl::runDesktop(app, options);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlMedia.h"
@@ -74,6 +75,7 @@ private:
     void toForeground();
     void updateFrameSize();
     bool saveScreenshot();
+    void setIcon(const std::string& path);
 
     Application& app_;
     DesktopOptions options_;
@@ -189,6 +191,20 @@ void Desktop::handle(const SDL_Event& e) {
     }
 }
 
+void Desktop::setIcon(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!decodeImage(Files::shared().fullPath(path), w, h, rgba)) {
+        log("Desktop: window icon '%s' not loaded", path.c_str());
+        return;
+    }
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool Desktop::saveScreenshot() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -208,6 +224,7 @@ int Desktop::run() {
         log("Desktop: the application failed to launch");
         return 1;
     }
+    if (!options_.iconPath.empty()) setIcon(options_.iconPath);
 
     NullRenderer skipped;
     const double frequency = double(SDL_GetPerformanceFrequency());

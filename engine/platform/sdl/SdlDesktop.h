@@ -15,6 +15,9 @@ struct DesktopOptions {
     int width = 480;
     int height = 720;
     bool fullscreen = false;
+    // Asset path of the window icon (looked up after launch, so through the game's search
+    // paths); empty keeps the system's default.
+    std::string iconPath;
     // Automation: stop after this many drawn frames (< 0 = run until the game ends or the
     // window closes), saving the last one to `screenshotPath` when it is set.
     std::int64_t maxFrames = -1;
