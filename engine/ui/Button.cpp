@@ -34,7 +34,8 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     pressedPath_ = pressed;
     disabledPath_ = disabled;
     reload();
-    if (!scale9_) Widget::setContentSize(normal_.naturalSize());
+    // A nine-slice keeps the size it was given; until it has one, the picture's own.
+    if (!scale9_ || getContentSize() == Size()) Widget::setContentSize(normal_.naturalSize());
     relayout();
 }
 
@@ -48,7 +49,7 @@ void Button::setScale9Enabled(bool on) {
     if (on == scale9_) return;
     scale9_ = on;
     reload();
-    if (!scale9_) Widget::setContentSize(normal_.naturalSize());
+    if (!scale9_ || getContentSize() == Size()) Widget::setContentSize(normal_.naturalSize());
     relayout();
 }
 

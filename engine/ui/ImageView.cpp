@@ -15,7 +15,8 @@ ImageView* ImageView::create(const std::string& path) {
 void ImageView::loadTexture(const std::string& path) {
     path_ = path;
     reload();
-    if (!scale9_) Widget::setContentSize(picture_.naturalSize());
+    // A nine-slice keeps the size it was given; until it has one, the picture's own.
+    if (!scale9_ || getContentSize() == Size()) Widget::setContentSize(picture_.naturalSize());
     picture_.fit(getContentSize());
 }
 
@@ -23,7 +24,7 @@ void ImageView::setScale9Enabled(bool on) {
     if (on == scale9_) return;
     scale9_ = on;
     reload();
-    if (!scale9_) Widget::setContentSize(picture_.naturalSize());
+    if (!scale9_ || getContentSize() == Size()) Widget::setContentSize(picture_.naturalSize());
     picture_.fit(getContentSize());
 }
 

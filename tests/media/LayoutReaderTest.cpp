@@ -103,6 +103,9 @@ TEST_F(LayoutReaderTest, BuildsTheTreeAndFindsWidgetsByNameAtAnyDepth) {
     EXPECT_TRUE(ok->isTouchEnabled());
     EXPECT_EQ(ok->getTitleText(), "OK");
     EXPECT_EQ(root->findByName("Panel_box")->getAnchorPoint(), Vec2(0, 0));
+    // Nine-sliced pictures take the given size, or the picture's own without one.
+    EXPECT_EQ(root->findByName("Button_wide")->getContentSize(), Size(300, 60));
+    EXPECT_EQ(root->findByName("Image_frame")->getContentSize(), Size(100, 50));
 
     // Missing names and the wrong kind both give null.
     EXPECT_EQ(root->findByName("Button_missing"), nullptr);
