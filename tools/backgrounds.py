@@ -126,7 +126,8 @@ def ground(fid):
         y = 30 + 6 * math.sin(2 * math.pi * x / 160) + 3 * math.sin(2 * math.pi * x / 64)
         pts.append("%s,%.1f" % (x, y))
     o += '<path d="M0,60 L%s L640,60 Z" fill="%s"/>' % (" L".join(pts), f["top"])
-    o += '<path d="M0,60 L%s L640,60" fill="none" stroke="#1a0a14" stroke-width="3" opacity="0.6"/>' % " L".join(pts)
+    # the outline follows the wave only: legs down the tile's edges would show as seams
+    o += '<path d="M%s" fill="none" stroke="#1a0a14" stroke-width="3" opacity="0.6"/>' % " L".join(pts)
     items = []
     for _ in range(14):
         items.append((rng.uniform(0, gw), rng.uniform(70, 150), rng.uniform(6, 18), rng.random()))

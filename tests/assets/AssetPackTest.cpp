@@ -618,26 +618,35 @@ TEST_F(AssetPackTest, NumberFontsHoldWhatIsPrintedWithThem) {
 }
 
 // How a picture's far edge runs on into its near edge when copies are laid side by side
-// (`across`) or stacked: true when that wrap differs no more than neighbouring pixels inside
-// the picture, give or take a little.
+// (`across`) or stacked: the few columns (or rows) either side of the join must change no
+// more than neighbouring columns do on average inside the picture, give or take a little.
+// That catches a jump at the join and also a line drawn along both edges.
 ::testing::AssertionResult wrapsSeamlessly(Texture* t, bool across) {
     const auto& px = t->getPixels();
     const int w = t->getWidth(), h = t->getHeight();
-    const auto at = [&](int x, int y, int c) { return int(px[(std::size_t(y) * w + x) * 4 + c]); };
-    const int n = across ? h : w, len = across ? w : h;
-    double edge = 0, inner = 0;
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < 4; ++c) {
-            if (across) {
-                edge += std::abs(at(len - 1, i, c) - at(0, i, c));
-                inner += std::abs(at(len / 2, i, c) - at(len / 2 + 1, i, c));
-            } else {
-                edge += std::abs(at(i, len - 1, c) - at(i, 0, c));
-                inner += std::abs(at(i, len / 2, c) - at(i, len / 2 + 1, c));
+    const int len = across ? w : h, n = across ? h : w;
+    // Summed difference between line a and line b (columns when across, rows otherwise).
+    const auto diff = [&](int a, int b) {
+        double d = 0;
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 4; ++c) {
+                const std::size_t pa = across ? (std::size_t(i) * w + a) : (std::size_t(a) * w + i);
+                const std::size_t pb = across ? (std::size_t(i) * w + b) : (std::size_t(b) * w + i);
+                d += std::abs(int(px[pa * 4 + c]) - int(px[pb * 4 + c]));
             }
-        }
-    if (edge <= inner * 3 + n * 4) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << t->getPath() << " shows a seam where two copies meet";
+        return d;
+    };
+    double inner = 0;
+    for (int a = 0; a + 1 < len; ++a) inner += diff(a, a + 1);
+    inner /= len - 1;
+    double worst = 0;
+    for (int k = -3; k <= 1; ++k) {
+        const int a = (k + len) % len, b = (k + 1 + len) % len;
+        worst = std::max(worst, diff(a, b));
+    }
+    if (worst <= inner * 3 + n * 4) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << t->getPath() << " shows a seam where two copies meet ("
+                                         << worst << " against " << inner << " inside)";
 }
 
 // Three ground tiles side by side must always cover the 640-point screen and meet without

@@ -449,6 +449,21 @@ TEST_F(AssetScreenshotTest, MessageBox) {
     shoot("messagebox_popuplayer");
 }
 
+// The effect armatures a few frames into their movements, over a battlefield.
+TEST_F(AssetScreenshotTest, Effects) {
+    battlefield(scene_, 2, 0);
+    armature(scene_, "data/guge/yanwu.ExportJson", "yanwu", "yanwuxiaoguo", Vec2(160, 760), 3);
+    armature(scene_, "data/guge/baodian_1.ExportJson", "baodian_1", "baodian1", Vec2(470, 760));
+    armature(scene_, "data/guge/shandian.ExportJson", "shandian", "heishandian", Vec2(470, 330));
+    armature(scene_, "data/guge/baozha_donghua.ExportJson", "baozha_donghua", "baozha_donghua",
+             Vec2(160, 480));
+    armature(scene_, "data/guge/hero01.ExportJson", "hero01", "kill", Vec2(150, 250));
+    armature(scene_, "data/guge/wuliao1.ExportJson", "wuliao1", "suduxian", Vec2(200 + 150, 250));
+    sprite(scene_, "data/imgs/daodanfashe.png", Vec2(300, 600));
+    sprite(scene_, "data/imgs/zidanfashe.png", Vec2(300, 650));
+    shoot("effects", 8);
+}
+
 // Every hero in flight and in demon form, and every boss, on one sheet.
 TEST_F(AssetScreenshotTest, CastSheet) {
     scene_->addChild(ColorLayer::create(Rgba(58, 30, 92, 255)));
