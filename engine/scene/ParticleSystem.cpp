@@ -312,10 +312,12 @@ void ParticleSystem::draw(Renderer& renderer, const Transform2D& toWorld) {
         }
         // Corners BL, BR, TR, TL split along BR-TL: the split SDL's software renderer copies
         // correctly when it turns a quad into a blit.
-        const std::uint16_t quad[6] = {
-            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 3),
-            static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-            static_cast<std::uint16_t>(base + 3)};
+        const std::uint16_t quad[6] = {base,
+                                       static_cast<std::uint16_t>(base + 1),
+                                       static_cast<std::uint16_t>(base + 3),
+                                       static_cast<std::uint16_t>(base + 1),
+                                       static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 3)};
         indices_.insert(indices_.end(), quad, quad + 6);
     }
     renderer.drawTriangles(texture_.get(), vertices_.data(), vertices_.size(), indices_.data(),

@@ -66,8 +66,11 @@ void AtlasText::relayout() {
         vertices_.push_back({x1, y1, u1, v0, Rgba()});
         vertices_.push_back({x0, y1, u0, v0, Rgba()});
         // Split along BR-TL, as Armature explains.
-        const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 3),
-                                       std::uint16_t(base + 1), std::uint16_t(base + 2),
+        const std::uint16_t quad[6] = {base,
+                                       std::uint16_t(base + 1),
+                                       std::uint16_t(base + 3),
+                                       std::uint16_t(base + 1),
+                                       std::uint16_t(base + 2),
                                        std::uint16_t(base + 3)};
         indices_.insert(indices_.end(), quad, quad + 6);
         ++glyphCount_;
