@@ -712,13 +712,30 @@ TEST_F(AssetPackTest, MusicLoopsWithoutAClick) {
         << "the menu music lacks its encoder delay and padding";
 }
 
-// Every Chinese (and other) character the game writes with the system font, in code or in
-// a layout, must be in the shipped subset, or it shows as an empty box.
+// Every Chinese (and other) character the game writes with the system font, in code, in
+// a layout or from a record (descriptions in the gallery, upgrade names in the store), must
+// be in the shipped subset, or it shows as an empty box.
 TEST_F(AssetPackTest, SystemFontHasEveryCharacterTheGameWrites) {
     std::vector<std::string> texts = codeLiterals();
     for (const auto& e : fs::directory_iterator(kRes + "data/ui")) {
         if (e.path().extension() != ".ExportJson") continue;
         layoutTexts(json::parse(slurp(e.path().string()))["root"], texts);
+    }
+    auto roles = seedTable<RoleModelBLL>();
+    auto bosses = seedTable<EnemyModelBLL>();
+    auto tools = seedTable<ToolsModelBLL>();
+    ASSERT_TRUE(roles->isLoaded() && bosses->isLoaded() && tools->isLoaded());
+    // Fixed-size fields: copy up to the NUL (or the end of the field).
+    const auto field = [](const char* f, std::size_t size) {
+        return std::string(f, strnlen(f, size));
+    };
+    for (int i = 0; i < roles->getModelSize(); ++i)
+        texts.push_back(field(roles->getModel(i)->Desc, sizeof(RoleModel::Desc)));
+    for (int i = 0; i < bosses->getModelSize(); ++i)
+        texts.push_back(field(bosses->getModel(i)->Desc, sizeof(EnemyModel::Desc)));
+    for (int i = 0; i < tools->getModelSize(); ++i) {
+        texts.push_back(field(tools->getModel(i)->Name, sizeof(ToolsModel::Name)));
+        texts.push_back(field(tools->getModel(i)->Desc, sizeof(ToolsModel::Desc)));
     }
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     TTF_Font* f = TTF_OpenFont((kRes + kSystemFont).c_str(), 24);
