@@ -532,6 +532,8 @@ def comic():
 
     def frame(inner, cap, sky):
         d = lin_grad("sky", [(0, sky[0]), (1, sky[1])])
+        d += '<clipPath id="page"><rect x="4" y="4" width="%s" height="%s" rx="12"/></clipPath>' % (W - 8, H - 8)
+        inner = '<g clip-path="url(#page)">%s</g>' % inner
         o = ('<rect x="4" y="4" width="%s" height="%s" rx="12" fill="url(#sky)"/>%s'
              '<rect x="4" y="4" width="%s" height="%s" rx="12" fill="none" stroke="%s" stroke-width="6"/>'
              '<rect x="14" y="%s" width="%s" height="40" rx="10" fill="#fff8e0" stroke="%s" stroke-width="3"/>'
