@@ -33,17 +33,17 @@ public:
     void addChild(Node* child, int localZ, const std::string& name);
     // cleanup = stop the child's actions and scheduled callbacks (recursively) before it is
     // released; without it a removed node may be re-added and continue.
-    void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void reorderChild(Node* child, int localZ);
 
     Node* getParent() const { return parent_; }
     const std::vector<Node*>& getChildren() const { return children_; }  // by (z, arrival)
     std::size_t getChildrenCount() const { return children_.size(); }
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
     // The scene this node is part of, or null.
     Scene* getScene() const;
 

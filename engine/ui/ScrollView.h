@@ -39,11 +39,11 @@ public:
     float getScrollVelocity() const { return velocity_; }
 
     // These act on the inner container, where the content lives.
-    void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeChildByTag(int tag, bool cleanup = true) override;
+    void removeAllChildren(bool cleanup = true) override;
+    Node* getChildByTag(int tag) const override;
+    Node* getChildByName(const std::string& name) const override;
 
     // Touches on widgets inside the list pass through here so a drag that starts on a
     // button scrolls the list; returns true once the touch has become a drag.

@@ -125,7 +125,8 @@ TEST_F(LayoutReaderTest, BuildsTheTreeAndFindsWidgetsByNameAtAnyDepth) {
     EXPECT_EQ(row->getParent(), list->getInnerContainer());
     EXPECT_EQ(list->getInnerContainerSize(), Size(200, 600));
     EXPECT_FLOAT_EQ(list->getInnerContainer()->getPositionY(), -300);
-    list->removeAllChildren();
+    // Through a plain node pointer too, as a screen that only knows a Node would call it.
+    static_cast<Node*>(list)->removeAllChildren();
     EXPECT_EQ(list->getInnerContainer()->getChildrenCount(), 0u);
     EXPECT_EQ(list->getChildrenCount(), 1u);  // the inner container stays
     list->addChild(Button::create("ui/btn.png"), 0, 3);
