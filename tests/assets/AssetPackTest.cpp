@@ -35,6 +35,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlText.h"
 #include "engine/render/Texture.h"
@@ -59,6 +60,24 @@ namespace {
 const std::string kSource = DEMONSKY_SOURCE_DIR;
 const std::string kRes = kSource + "/res/";
 const char* const kSystemFont = "data/font/ui_font.ttf";
+// Every sound the game plays; the two music tracks first.
+const char* const kSounds[] = {"beijingyinyue.mp3",
+                               "beijingyinyue_youxi.wav",
+                               "anniu.WAV",
+                               "beiji_putong.WAV",
+                               "beiji_siwang.WAV",
+                               "bianshen.WAV",
+                               "bisha.mp3",
+                               "boss_siwang.wav",
+                               "daodan.mp3",
+                               "dianji.WAV",
+                               "emo12_bisha.mp3",
+                               "emo14_bianshen.WAV",
+                               "emo14_bisha.WAV",
+                               "jinbi.WAV",
+                               "shandian.wav",
+                               "shengli.wav",
+                               "xin.wav"};
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -352,24 +371,7 @@ TEST_F(AssetPackTest, EveryFixedPathOfTheScreensLoads) {
                                     "popuplayer/pop_button1",
                                     "popuplayer/pop_button2"};
     for (const char* p : pictures) EXPECT_TRUE(asset(std::string("data/imgs/") + p + ".png"));
-    const char* const sounds[] = {"anniu.WAV",
-                                  "beiji_putong.WAV",
-                                  "beiji_siwang.WAV",
-                                  "beijingyinyue.mp3",
-                                  "beijingyinyue_youxi.wav",
-                                  "bianshen.WAV",
-                                  "bisha.mp3",
-                                  "boss_siwang.wav",
-                                  "daodan.mp3",
-                                  "dianji.WAV",
-                                  "emo12_bisha.mp3",
-                                  "emo14_bianshen.WAV",
-                                  "emo14_bisha.WAV",
-                                  "jinbi.WAV",
-                                  "shandian.wav",
-                                  "shengli.wav",
-                                  "xin.wav"};
-    for (const char* s : sounds) EXPECT_TRUE(asset(std::string("data/sound/") + s));
+    for (const char* s : kSounds) EXPECT_TRUE(asset(std::string("data/sound/") + s));
 
     // Effects: file, armature, movement, whether the movement must loop. The lightning must
     // complete (its end removes the flash layer); the tap hint repeats until it is removed.
@@ -663,6 +665,27 @@ TEST_F(AssetPackTest, BattlefieldGroundTilesAndLogoBackdropCoverTheScreen) {
     Texture* logo = TextureCache::shared().get("data/imgs/logo_bei_1.png");
     EXPECT_GE(logo->getHeight(), 960);
     EXPECT_TRUE(wrapsSeamlessly(logo, false));
+}
+
+// The audio backend decodes every sound: the music tracks start playing, the effects
+// land in its cache. (Where no audio driver opens, only the headers above are checked.)
+TEST_F(AssetPackTest, EverySoundDecodesThroughTheMixer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto backend = sdl::SdlAudioBackend::create();
+    auto* mixer = dynamic_cast<sdl::SdlAudioBackend*>(backend.get());
+    if (!mixer) GTEST_SKIP() << "no audio driver here";
+    for (int i = 0; i < 2; ++i) {
+        mixer->playMusic(Files::shared().fullPath(std::string("data/sound/") + kSounds[i]), true);
+        EXPECT_TRUE(mixer->isMusicPlaying()) << kSounds[i];
+        mixer->stopMusic();
+    }
+    std::size_t cached = mixer->cachedEffects();
+    for (std::size_t i = 2; i < std::size(kSounds); ++i) {
+        mixer->preloadEffect(Files::shared().fullPath(std::string("data/sound/") + kSounds[i]));
+        EXPECT_EQ(mixer->cachedEffects(), ++cached) << kSounds[i] << " does not decode";
+    }
+    backend.reset();
+    for (const std::string& l : log_) ADD_FAILURE() << l;
 }
 
 // 16-bit mono samples of a PCM WAVE file (empty if it is anything else).
