@@ -376,6 +376,14 @@ def ui_pictures():
     o += text(200, 222, t["studio"], 40, "#ffffff", INK, 6, family=FONT_LATIN)
     o += text(200, 254, t["studio_cn"], 24, "#ffe27a", INK, 4)
     add("data/imgs/qiye_logo.png", 400, 270, o, d)
+    # the game's own icon (window, launcher, browser tab): the first hero on a night sky
+    d = rad_grad("ai", [(0, "#8a5aa8"), (1, "#1b0b33")]) + '<clipPath id="aic"><rect x="8" y="8" width="240" height="240" rx="52"/></clipPath>'
+    o = ('<rect x="8" y="8" width="240" height="240" rx="52" fill="url(#ai)"/>'
+         '<g clip-path="url(#aic)"><circle cx="196" cy="62" r="26" fill="#ffe27a"/>'
+         '<svg x="6" y="14" width="244" height="244" viewBox="14 10 180 180">%s</svg></g>'
+         '<rect x="8" y="8" width="240" height="240" rx="52" fill="none" stroke="#ffc94a" stroke-width="8"/>'
+         % ch.hero_full(HEROES[0], False, "appicon"))
+    add("data/imgs/app_icon.png", 256, 256, o, d)
     # game title
     d = lin_grad("tt", [(0, "#fff6b0"), (0.5, "#ffb02e"), (1, "#e8453c")])
     o = text(260, 96, t["title_cn"], 92, "url(#tt)", INK, 10)
