@@ -210,8 +210,9 @@ def pickups():
          '<path d="M38,4 L16,34 L30,34 L24,60 L48,26 L34,26 L42,4 Z" fill="#ffe033" stroke="%s" stroke-width="3" '
          'stroke-linejoin="round"/><path d="M36,10 L24,30" stroke="#fff" stroke-width="3" opacity="0.8"/>' % INK)
     add("data/imgs/gongji_4.png", 64, 64, o, d)
-    o, d = coin(28, 28, 24, "cq")
-    add("data/imgs/qian.png", 56, 56, o, d)
+    # coins stand in formations on a 50-point grid: a little smaller, so they stay apart
+    o, d = coin(24, 24, 21, "cq")
+    add("data/imgs/qian.png", 48, 48, o, d)
     o, d = heart(32, 30, 22, "hs")
     d += rad_grad("hsg", [(0, "#ff7d9a", 0.7), (1, "#ff7d9a", 0)])
     add("data/imgs/shengming.png", 64, 64, '<circle cx="32" cy="32" r="31" fill="url(#hsg)"/>' + o, d)
