@@ -118,7 +118,8 @@ def boss(i, b):
     fear["fear"] = [key(0, opacity=255, scale=0.94), key(15, opacity=255, scale=0.9), key(30, opacity=255, scale=0.94)]
     # Only kill hits play it, and those land while the boss cowers: it settles back on
     # the frightened face, which its fear state keeps until the boss recovers.
-    hit = {"hit": [key(0, opacity=255, scale=1.08), key(16, opacity=0, scale=1.0, tween=False), key(20, opacity=0)],
+    hit = {"hit": [key(0, opacity=255, scale=1.1), key(14, opacity=255, scale=1.0, tween=False),
+                   key(16, opacity=0), key(20, opacity=0)],
            "fear": [key(0, opacity=0, tween=False), key(16, opacity=255, scale=0.94), key(20, opacity=255, scale=0.94)],
            "normal": [key(0, opacity=0), key(20, opacity=0)],
            "root": [key(0, position=[0, 0]), key(4, position=[18, 0]), key(20, position=[0, 0])]}
