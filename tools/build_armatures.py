@@ -58,6 +58,9 @@ def hero(i, p):
         bones.append(placed_bone("d_" + name, "data/guge/hero%02d/d_%s.png" % (i, name), pivot, 200, (100, 112), z,
                                  opacity=0))
         demon.append("d_" + name)
+    # the claw swipe in front of the demon, seen only while it strikes
+    bones.append({"name": "slash", "parent": "root", "image": "data/guge/zhuazi/slash.png", "position": [76, 12],
+                  "z": 6, "opacity": 0})
     setup = {b["name"]: b for b in bones}
     everyone = normal + demon
 
@@ -71,8 +74,8 @@ def hero(i, p):
 
     fly = show(normal, set(normal), 30)
     fly["root"] = pos("root", [(0, 0, 0), (15, 0, 5), (30, 0, 0)])
-    fly["wing_back"] = rot("wing_back", [(0, 0), (8, -22), (22, 14), (30, 0)])
-    fly["wing_front"] = rot("wing_front", [(0, 0), (8, -26), (22, 16), (30, 0)])
+    fly["wing_back"] = rot("wing_back", [(0, 0), (8, -30), (22, 18), (30, 0)])
+    fly["wing_front"] = rot("wing_front", [(0, 0), (8, -34), (22, 20), (30, 0)])
     fly["tail"] = rot("tail", [(0, 0), (15, 10), (30, 0)])
     for b in ("wing_back", "wing_front", "tail"):
         for k in fly[b]:
@@ -90,6 +93,8 @@ def hero(i, p):
     kill["d_wing_front"] = [dict(k, opacity=255) for k in rot("d_wing_front", [(0, 0), (5, -40), (16, 22), (24, 0)])]
     kill["d_wing_back"] = [dict(k, opacity=255) for k in rot("d_wing_back", [(0, 0), (5, -34), (16, 18), (24, 0)])]
     kill["d_aura"] = [key(0, scale=1.0, opacity=230), key(5, scale=1.3, opacity=255), key(24, scale=1.0, opacity=230)]
+    kill["slash"] = [key(0, opacity=0, scale=0.5, rotation=-20), key(3, opacity=255, scale=0.8, rotation=-10),
+                     key(12, opacity=0, scale=1.3, rotation=10), key(24, opacity=0, scale=1.3, rotation=10)]
 
     movements = [{"name": "fly", "duration": 30, "loop": True, "tracks": fly},
                  {"name": "make", "duration": 40, "loop": True, "tracks": make},

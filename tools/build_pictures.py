@@ -265,6 +265,14 @@ def pickups():
         'stroke-width="5" stroke-linejoin="round"/><path d="M80,10 L54,118" stroke="#fff" stroke-width="4"/>' % (bolt, bolt), d)
     d = rad_grad("sgl", [(0, "#e6ccff", 0.9), (1, "#7a1fb3", 0)])
     add("data/guge/shandian/glow.png", 160, 160, '<circle cx="80" cy="80" r="78" fill="url(#sgl)"/>', d)
+    # the demon form's claw swipe, shared by every hero's kill movement
+    d = lin_grad("cl", [(0, "#ffffff", 0), (0.6, "#fff6b0", 0.9), (1, "#ffffff")], 0, 1, 1, 0)
+    arcs = ""
+    for k, off in enumerate((0, 16, 32)):
+        arcs += ('<path d="M%s,%s C%s,%s %s,%s %s,%s" fill="none" stroke="url(#cl)" stroke-width="%s" '
+                 'stroke-linecap="round"/>' % (14 + off, 110 - off * 0.2, 40 + off, 40 - off * 0.5, 80 + off * 0.5,
+                                                14 + off * 0.4, 112 - off * 0.3, 8 + off, 9 - k * 2))
+    add("data/guge/zhuazi/slash.png", 128, 128, arcs, d, crop=True)
     # cup sparkles (the particle texture beside its plist)
     d = rad_grad("lz", [(0, "#ffffff"), (0.4, "#ffffff", 0.8), (1, "#ffffff", 0)])
     add("data/imgs/jiangbei_lizi.png", 32, 32, '<circle cx="16" cy="16" r="16" fill="url(#lz)"/>'
