@@ -9,7 +9,7 @@ W, H = 640, 960
 GROUND_H = 160
 
 FIELDS = {
-    1: dict(sky=["#2a0a1a", "#7a1a1a", "#e8561c", "#ffb347"], far="#4a1020", near="#1e0710",
+    1: dict(sky=["#1c0822", "#43122f", "#b3401c", "#ffb347"], far="#4a1020", near="#1e0710",
             ground="#3a1a1a", top="#6b2a1a", accent="#ff7a1f", moon="#ffd27a", kind="lava"),
     2: dict(sky=["#0b0a2a", "#231a55", "#4a2f7a", "#8a5aa8"], far="#2a2250", near="#120e2a",
             ground="#2a2440", top="#4a6b3a", accent="#9dff9a", moon="#f2f0ff", kind="night"),
@@ -53,7 +53,7 @@ def far(fid):
               '440,300 C300,380 160,250 -20,330 Z" fill="#7dffd6" opacity="0.28" filter="url(#soft)"/>')
         o += ('<path d="M-20,360 C160,300 320,420 500,320 L680,300 L680,350 C520,380 320,470 -20,410 Z" '
               'fill="#b37dff" opacity="0.2" filter="url(#soft)"/>')
-    mx, my = (470, 230) if fid != 1 else (160, 300)
+    mx, my = (470, 230) if fid != 1 else (470, 150)
     o += '<circle cx="%s" cy="%s" r="150" fill="url(#moon)"/>' % (mx, my)
     o += '<circle cx="%s" cy="%s" r="58" fill="%s" opacity="0.95"/>' % (mx, my, f["moon"])
     if f["kind"] == "night":
