@@ -40,6 +40,18 @@ def key(frame, **kw):
     return k
 
 
+def increasing(keys):
+    """Key frames must come in strictly increasing frame order: where two share a
+    frame the later one wins."""
+    out = []
+    for k in keys:
+        if out and out[-1]["frame"] == k["frame"]:
+            out[-1] = k
+        else:
+            out.append(k)
+    return out
+
+
 def show(bones, visible, duration):
     """Opacity tracks that show one set of bones and hide the rest for a whole movement."""
     return {b: [key(0, opacity=255 if b in visible else 0, tween=False),
@@ -181,9 +193,10 @@ def wuliao():
         n = "line%d" % k
         bones.append({"name": n, "parent": "root", "image": "data/guge/wuliao1/line.png", "pivot": [0, 0.5],
                       "position": [0, y], "z": k, "opacity": 0})
-        tr[n] = [key(0, position=[0, y], opacity=0, tween=False), key(delay, position=[40, y], opacity=0),
-                 key(delay + 2, position=[20, y], opacity=255), key(min(20, delay + 8), position=[-120, y], opacity=0),
-                 key(20, position=[-120, y], opacity=0)]
+        tr[n] = increasing([key(0, position=[40, y], opacity=0, tween=False), key(delay, position=[40, y], opacity=0),
+                            key(delay + 2, position=[20, y], opacity=255),
+                            key(min(19, delay + 8), position=[-120, y], opacity=0),
+                            key(20, position=[-120, y], opacity=0)])
     return {"name": "wuliao1", "bones": bones,
             "movements": [{"name": "suduxian", "duration": 20, "loop": True, "tracks": tr}]}
 
