@@ -34,8 +34,10 @@ std::size_t Object::liveCount() { return g_live; }
 Integer* Integer::create(int value) { return autoreleased(new Integer(value)); }
 
 ReleasePool& ReleasePool::current() {
-    static ReleasePool pool;
-    return pool;
+    // Never destroyed, like the engine's other process-wide services: objects still pending
+    // at exit stay reachable instead of being released into caches already torn down.
+    static ReleasePool* pool = new ReleasePool();
+    return *pool;
 }
 
 void ReleasePool::add(Object* object) {
