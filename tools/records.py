@@ -93,7 +93,11 @@ def encode_field(where, name, kind, size, value):
         return data.ljust(size, b"\0")
     if not isinstance(value, str):
         raise RecordError(f"{where}: {name} must be a text, not {value!r}")
-    data = value.encode("utf-8")
+    try:
+        data = value.encode("utf-8")
+    except UnicodeEncodeError:
+        # JSON allows lone surrogates ("\ud800"), which are no UTF-8 at all.
+        raise RecordError(f"{where}: {name} is not valid Unicode text: {value!r}") from None
     if b"\0" in data:
         raise RecordError(f"{where}: {name} contains a NUL character")
     if len(data) >= size:

@@ -69,6 +69,47 @@ TEST(QZGeometry, BulletAngleUsesTheSlopeOnly) {
     EXPECT_TRUE(std::isnan(QZTools::getVec2Anage({1, 1}, {1, 1})));
 }
 
+// Bullets and placement must come out the same bit for bit on every build, so the mixed
+// precision is pinned where it shows: each case is one where the all-float shortcut (or the
+// other angle constant) lands one unit in the last place away. The angle itself comes from
+// the same libm the code uses.
+TEST(QZGeometry, AnglesKeepTheirMixedPrecisionBitForBit) {
+    const Vec2 o(0, 0);
+    for (Vec2 a : {Vec2(-39, 54), Vec2(-81, -187)}) {
+        SCOPED_TRACE(testing::Message() << "getAngle (" << a.x << ", " << a.y << ")");
+        const float g = std::atan2(a.y, a.x);
+        float exact = static_cast<float>(static_cast<double>(g) * -57.29577951);
+        if (exact < 0) exact += 360.0f;
+        float shortcut = g * -57.29578f;
+        if (shortcut < 0) shortcut += 360.0f;
+        ASSERT_NE(exact, shortcut) << "the case must tell the two apart";
+        EXPECT_EQ(QZTools::getAngle(a, o), exact);
+    }
+    {
+        const float t = std::atan(6.0f / 1.0f);
+        const float exact = t * -57.29578f;
+        ASSERT_NE(exact, static_cast<float>(static_cast<double>(t) * -57.29577951));
+        EXPECT_EQ(QZTools::getVec2Anage({1, 6}, o), exact);
+        EXPECT_EQ(QZTools::getVec2Anage(o, {1, 6}), exact);
+    }
+    struct Turn {
+        Vec2 a;
+        double add;  // the quadrant's turn, added in double
+        float floatAdd;
+    };
+    const Turn turns[] = {
+        {{-102, 38}, 3.141592653589793, 3.1415927f},
+        {{89, -239}, 2 * 3.141592653589793, 6.2831855f},
+    };
+    for (const Turn& c : turns) {
+        SCOPED_TRACE(testing::Message() << "QZccpAngle (" << c.a.x << ", " << c.a.y << ")");
+        const float t = std::atan(c.a.y / c.a.x);
+        const float exact = static_cast<float>(static_cast<double>(t) + c.add);
+        ASSERT_NE(exact, t + c.floatAdd) << "the case must tell the two apart";
+        EXPECT_EQ(QZccpAngle(c.a, o), exact);
+    }
+}
+
 TEST(QZGeometry, DistancesAndDurations) {
     const Vec2 a(0, 0), b(3, 4);
     EXPECT_EQ(QZDistance(a, b), 5.0f);

@@ -89,6 +89,11 @@ TEST_F(SoundGate, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
         EXPECT_EQ(r[i + 1].kind, AudioRequest::Effect);
         EXPECT_EQ(r[i + 1].effectsVolume, 0.0f);
     }
+    // The same track again: the mute is still re-applied first, the track not restarted.
+    s->playbackground("data/sound/beijingyinyue.mp3");
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(r[6].kind, AudioRequest::MusicVolume);
+    EXPECT_EQ(rec().countOf(AudioRequest::Music), 1);
     // The setting survives the re-application.
     restart();
     EXPECT_TRUE(SoundBLL::getInstance()->isMusicMute());
