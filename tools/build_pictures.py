@@ -310,7 +310,14 @@ def hud_and_rows():
         d = lin_grad("xr", [(0, shade(top, 0.15)), (1, shade(top, -0.2))])
         add("data/imgs/" + rel, 300, 76, '<rect x="3" y="3" width="294" height="70" rx="14" fill="url(#xr)" stroke="#ffc94a" '
             'stroke-width="3"/>', d)
+    # The layouts nine-slice the plain board; the message box is always drawn at its own
+    # picture's size and writes its content in black (its title white and outlined), so
+    # its copy of the board gets a light well behind the 400 x 90 content area.
     o, d = panel(600, 350, "pp")
+    add("data/ui/img/tankuang_di.png", 600, 350, o, d)
+    d += lin_grad("ppw", [(0, "#fff6e0"), (1, "#f1d9a8")])
+    o += ('<rect x="44" y="92" width="512" height="144" rx="18" fill="url(#ppw)" stroke="#8a4a12" '
+          'stroke-width="3"/><rect x="58" y="100" width="484" height="10" rx="5" fill="#fff" opacity="0.5"/>')
     add("data/imgs/popuplayer/bg.png", 600, 350, o, d)
     o, d = button_shape(180, 64, "#ff9a1f", "pb1")
     add("data/imgs/popuplayer/pop_button1.png", 180, 64, o, d)
@@ -324,6 +331,9 @@ def hud_and_rows():
             c, cd = coin(x, y, 13, "gp%d%d" % (i, k))
             o += c
             d += cd
+        # the store centres the picture on its row, so centre the pile in the picture
+        dy = 40 - (min(y for _, y in spots) + max(y for _, y in spots)) / 2
+        o = '<g transform="translate(0,%s)">%s</g>' % (dy, o)
         add("data/imgs/gold_pack_%02d.png" % i, 80, 80, o, d)
         ic, idf = gem(30, 30, 14, "gb%d" % i)
         o, d = button_shape(150, 60, "#2a9ae8", "gbb%d" % i, label=None)

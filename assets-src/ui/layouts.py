@@ -3,7 +3,7 @@ one to res/data/ui/<name>.ExportJson. Coordinates: y up, positions from the
 parent's bottom-left corner, canvas 640 x 960."""
 
 IMG = "data/ui/img/"
-FRAME = "data/imgs/popuplayer/bg.png"
+FRAME = IMG + "tankuang_di.png"
 INK = [42, 16, 48]
 GOLD = [255, 226, 122]
 

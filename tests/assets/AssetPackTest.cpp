@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -617,6 +618,35 @@ TEST_F(AssetPackTest, NumberFontsHoldWhatIsPrintedWithThem) {
          {"data/font/jifentongji.fnt", "data/ui/jinbi_shuzi.fnt", "data/ui/wupin_shuzi.fnt"})
         EXPECT_TRUE(font(f));
     EXPECT_NE(BitmapFont::load("data/ui/wupin_shuzi.fnt")->glyph('*'), nullptr);
+}
+
+// Relative luminance (0 black .. 1 white) of an sRGB pixel.
+double luminance(const std::uint8_t* p) {
+    double l = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int c = 0; c < 3; ++c) {
+        const double v = p[c] / 255.0;
+        l += weight[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return l;
+}
+
+// The message box is drawn at its background's size (600 x 350) with black content text
+// wrapped in a 400 x 90 box at its centre; white outlined text needs no help. Black on the
+// dark frame of the other pop-ups would be unreadable, so that area must be light: every
+// pixel row of it at least the usual legibility contrast (4.5 : 1) against black.
+TEST_F(AssetPackTest, MessageBoxContentIsLegibleInBlack) {
+    ASSERT_TRUE(picture("data/imgs/popuplayer/bg.png"));
+    Texture* bg = TextureCache::shared().get("data/imgs/popuplayer/bg.png");
+    ASSERT_EQ(bg->getWidth(), 600);
+    ASSERT_EQ(bg->getHeight(), 350);
+    const auto& px = bg->getPixels();
+    for (int y = 130; y < 220; ++y) {
+        double sum = 0;
+        for (int x = 100; x < 500; ++x) sum += luminance(&px[(std::size_t(y) * 600 + x) * 4]);
+        const double contrast = (sum / 400 + 0.05) / 0.05;
+        EXPECT_GE(contrast, 4.5) << "row " << y << " of the content area is too dark";
+    }
 }
 
 // How a picture's far edge runs on into its near edge when copies are laid side by side

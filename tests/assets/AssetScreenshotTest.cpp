@@ -305,6 +305,8 @@ TEST_F(AssetScreenshotTest, Store) {
 TEST_F(AssetScreenshotTest, StoreUpgradesAndGold) {
     ui::Widget* root = popup("shangcheng_ui_1");
     ASSERT_NE(root, nullptr);
+    find<ui::Text>(root, "Label_zhuanshi")->setString("25");
+    find<ui::Text>(root, "Label_jinbi")->setString("1280");
     find<ui::Button>(root, "Button_daoju_goumai")->setBrightStyle(ui::BrightStyle::Highlight);
     auto* list = find<ui::ScrollView>(root, "ScrollView_shangcheng_huadongceng");
     auto tools = seed<ToolsModelBLL>();
@@ -338,8 +340,17 @@ TEST_F(AssetScreenshotTest, StoreUpgradesAndGold) {
         row->addChild(price);
         sprite(row, "data/imgs/daoju_shengji_1.png", rate(row, 0.87f, 0.5f));
     }
-    for (int g = 0; g < 1; ++g, ++i) {
-        const GoldModel* m = golds->getModel(g);
+    shoot("store_upgrades_shangcheng_ui_1");
+    TearDown();
+    SetUp();
+    root = popup("shangcheng_ui_1");
+    ASSERT_NE(root, nullptr);
+    find<ui::Text>(root, "Label_zhuanshi")->setString("25");
+    find<ui::Text>(root, "Label_jinbi")->setString("1280");
+    find<ui::Button>(root, "Button_jinbi_goumai")->setBrightStyle(ui::BrightStyle::Highlight);
+    list = find<ui::ScrollView>(root, "ScrollView_shangcheng_huadongceng");
+    for (i = 0; i < golds->getModelSize(); ++i) {
+        const GoldModel* m = golds->getModel(i);
         Sprite* row = sprite(list->getInnerContainer(), "data/imgs/shangcheng_tiao_1.png",
                              Vec2(width / 2, top - 47.5f - i * 95.f));
         sprite(row, m->HeadPath, rate(row, 0.12f, 0.5f));
@@ -350,7 +361,7 @@ TEST_F(AssetScreenshotTest, StoreUpgradesAndGold) {
         row->addChild(amount);
         sprite(row, m->ButtonPath, rate(row, 0.83f, 0.5f));
     }
-    shoot("store_upgrades_shangcheng_ui_1");
+    shoot("store_gold_shangcheng_ui_1");
 }
 
 TEST_F(AssetScreenshotTest, Gallery) {
@@ -389,6 +400,8 @@ TEST_F(AssetScreenshotTest, Gallery) {
 TEST_F(AssetScreenshotTest, GalleryBosses) {
     ui::Widget* root = popup("emoxuanze_ui_1");
     ASSERT_NE(root, nullptr);
+    find<ui::Text>(root, "Label_zuanshi")->setString("25");
+    find<ui::Text>(root, "Label_jinbi")->setString("1280");
     find<ui::Button>(root, "Button_boss_xinxi")->setBrightStyle(ui::BrightStyle::Highlight);
     auto bosses = seed<EnemyModelBLL>();
     auto* list = find<ui::ScrollView>(root, "ScrollView_xuanze_huadongceng");
@@ -425,24 +438,32 @@ TEST_F(AssetScreenshotTest, LuckyWheelAndGift) {
     shoot("gift_libao_ui_1");
 }
 
+// The exit confirmation as the message box lays it out: white outlined title, black
+// content wrapped in 400 x 90, both buttons on the normal picture (the second picture is
+// the pressed look).
 TEST_F(AssetScreenshotTest, MessageBox) {
     popup("game_paly_ui_1");
     ColorLayer* dim = ColorLayer::create(Rgba(0, 0, 0, 100));
     scene_->addChild(dim);
     Sprite* box = sprite(scene_, "data/imgs/popuplayer/bg.png", Vec2(320, 480));
     TextLabel* title = TextLabel::create("提示", "", 28);
+    title->setTextColor(Rgba(255, 255, 255, 255));
+    title->enableOutline(Rgba(0, 0, 0, 255), 2);
     title->setPosition(rate(box, 0.5f, 0.85f));
     box->addChild(title);
     TextLabel* content = TextLabel::create("确定退出游戏?", "", 26);
+    content->setTextColor(Rgba(0, 0, 0, 255));
+    content->setDimensions(
+        Size(box->getContentSize().width - 200, box->getContentSize().height - 260));
+    content->setHorizontalAlignment(TextHAlign::Left);
     content->setPosition(rate(box, 0.5f, 0.5f));
     box->addChild(content);
     const char* captions[] = {"取消", "确定"};
     for (int i = 0; i < 2; ++i) {
-        Sprite* b = sprite(
-            box,
-            i ? "data/imgs/popuplayer/pop_button2.png" : "data/imgs/popuplayer/pop_button1.png",
-            rate(box, (i + 1) / 3.f, 0.2f));
+        Sprite* b =
+            sprite(box, "data/imgs/popuplayer/pop_button1.png", rate(box, (i + 1) / 3.f, 0.2f));
         TextLabel* t = TextLabel::create(captions[i], "", 28);
+        t->enableOutline(Rgba(0, 0, 0, 255), 2);
         t->setPosition(rate(b, 0.5f, 0.5f));
         b->addChild(t);
     }
