@@ -54,8 +54,9 @@ public:
 };
 
 // Routes queued input to listeners bound to nodes. A listener hears events only while its
-// node is part of the running scene; the node drawn last (highest visit order) is asked
-// first. Listeners are retained here, nodes are not: a node's destructor calls forgetNode.
+// node is part of the running scene; the node drawn last is asked first (ranked by the tree
+// as it stands when the event arrives, so nodes added since the last draw count too). Listeners are
+// retained here, nodes are not: a node's destructor calls forgetNode.
 class InputDispatcher {
 public:
     static InputDispatcher& shared();
@@ -109,7 +110,8 @@ private:
     };
 
     static bool hears(const Node* node);
-    std::vector<std::shared_ptr<TouchEntry>> touchOrder() const;
+    static void refreshDrawOrder();
+    std::vector<std::shared_ptr<TouchEntry>> touchOrder();
     void beginTouch(int id, const Vec2& p);
     void continueTouch(TouchPhase phase, int id, const Vec2& p);
 

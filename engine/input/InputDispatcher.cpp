@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -131,7 +133,14 @@ void InputDispatcher::deliverQueued() {
     }
 }
 
-std::vector<std::shared_ptr<InputDispatcher::TouchEntry>> InputDispatcher::touchOrder() const {
+void InputDispatcher::refreshDrawOrder() {
+    // The last draw may predate nodes added since (by an earlier event of this frame's batch,
+    // or by game code between frames): rank by the tree as it stands now.
+    if (Scene* scene = Director::shared().runningScene()) scene->refreshVisitOrder();
+}
+
+std::vector<std::shared_ptr<InputDispatcher::TouchEntry>> InputDispatcher::touchOrder() {
+    refreshDrawOrder();
     std::vector<std::shared_ptr<TouchEntry>> order;
     for (const auto& e : touch_) {
         if (e->alive && hears(e->node)) order.push_back(e);
@@ -200,6 +209,7 @@ void InputDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& p) {
 }
 
 void InputDispatcher::dispatchKey(int key, bool pressed) {
+    refreshDrawOrder();
     std::vector<std::shared_ptr<KeyEntry>> order;
     for (const auto& e : keys_) {
         if (e->alive && hears(e->node)) order.push_back(e);

@@ -397,4 +397,13 @@ void Node::visit(Renderer& renderer, const Transform2D& parentToWorld) {
 
 void Node::draw(Renderer&, const Transform2D&) {}
 
+void Node::refreshVisitOrder() {
+    if (!visible_) return;
+    std::size_t i = 0;
+    const std::size_t n = children_.size();
+    for (; i < n && children_[i]->localZ_ < 0; ++i) children_[i]->refreshVisitOrder();
+    visitOrder_ = ++g_visit;
+    for (; i < n; ++i) children_[i]->refreshVisitOrder();
+}
+
 }  // namespace engine

@@ -155,6 +155,10 @@ public:
     // last first). Increases across frames, so a node skipped since (invisible) ranks below
     // everything drawn later.
     std::uint64_t getVisitOrder() const { return visitOrder_; }
+    // Numbers this visible sub-tree in the order the next visit will draw it, without drawing.
+    // Input arriving before that draw (a pop-up opened earlier in the same frame) must already
+    // rank the new nodes on top. Mirrors visit(); overrides of visit must keep its order.
+    void refreshVisitOrder();
 
 protected:
     virtual void onChildAdded(Node*) {}

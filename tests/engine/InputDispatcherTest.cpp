@@ -78,6 +78,28 @@ TEST_F(InputTest, PopUpIsAskedBeforeTheLayerUnderItAndSwallowingKeepsTheTouchFro
     }
 }
 
+// A pop-up opened by one tap must shield the layer below from the next tap even when both
+// arrive in one frame's batch (a stalled frame), before the pop-up has ever been drawn.
+TEST_F(InputTest, APopUpNotYetDrawnAlreadyShieldsTheLayerBelow) {
+    Events events;
+    TouchListener* opener = recorder(events, "base", true, false);
+    opener->onEnded = [&](const Touch&) {
+        events.push_back("base ended");
+        Layer* popup = Layer::create();
+        InputDispatcher::shared().addTouchListener(recorder(events, "pop", true, true), popup);
+        base->addChild(popup, 10000000);
+    };
+    InputDispatcher::shared().addTouchListener(opener, base);
+    harness.stepFrame();
+    auto& input = InputDispatcher::shared();
+    input.queueTouch(TouchPhase::Began, 0, Vec2(5, 5));
+    input.queueTouch(TouchPhase::Ended, 0, Vec2(5, 5));
+    input.queueTouch(TouchPhase::Began, 0, Vec2(5, 5));
+    input.queueTouch(TouchPhase::Ended, 0, Vec2(5, 5));
+    harness.stepFrame();
+    EXPECT_EQ(events, (Events{"base began", "base ended", "pop began", "pop ended"}));
+}
+
 TEST_F(InputTest, OnlyTheClaimingListenerHearsTheRestOfTheTouch) {
     Events events;
     Layer* top = Layer::create();
