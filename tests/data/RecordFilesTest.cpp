@@ -135,6 +135,12 @@ TEST_F(RecordFaults, VersionPathIsCreatedUnderTheWritablePath) {
     const std::string path = QZTools::getLocalVersionPath("1.00", "10EnemyModel");
     EXPECT_EQ(path, dir_ + "/1.00/10EnemyModel.qzm");
     EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/1.00"));
+
+    // A first install has no data directory at all yet.
+    engine::Files::shared().setWritablePath(dir_ + "/first/install");
+    PlayerBLL::create();
+    EXPECT_EQ(bytesOf(dir_ + "/first/install/1.00/11PlayerModel.qzm"),
+              bytesOf(seed("11PlayerModel")));
 }
 
 TEST_F(RecordFaults, ShortFileIsAFailedLoadAndLongerOneGivesItsFirstBytes) {

@@ -76,10 +76,11 @@ TEST(RecordsTool, RefusesTextsThatDoNotFitTheirField) {
         for (const auto& entry : std::filesystem::directory_iterator(src))
             std::filesystem::copy_file(entry.path(), dir + "/" + entry.path().filename().string(),
                                        std::filesystem::copy_options::overwrite_existing);
-        const std::string edit = "python3 -c \"import json,sys; p=sys.argv[1]; "
-                                 "d=json.load(open(p)); d['records'][0]['Name']=json.loads(sys.argv[2]); "
-                                 "open(p,'w').write(json.dumps(d))\" '" +
-                                 dir + "/ToolsModel.json' '\"" + c.name + "\"'";
+        const std::string edit =
+            "python3 -c \"import json,sys; p=sys.argv[1]; "
+            "d=json.load(open(p)); d['records'][0]['Name']=json.loads(sys.argv[2]); "
+            "open(p,'w').write(json.dumps(d))\" '" +
+            dir + "/ToolsModel.json' '\"" + c.name + "\"'";
         ASSERT_EQ(std::system(edit.c_str()), 0);
         const int rc = run("build --src '" + dir + "' --out '" + dir + "/out' >/dev/null");
         EXPECT_EQ(rc == 0, c.fits);
