@@ -98,12 +98,14 @@ void Director::setFrameInterval(float seconds) {
 }
 
 void Director::frame(float dt, Renderer& renderer) {
-    if (!loopRunning_) return;
+    // Ending is not running the loop: a game closed while in the background still leaves
+    // its scene properly instead of being cut off with the whole tree alive.
     if (ended_) {
         if (running_ || next_) tearDownScenes();
         ReleasePool::current().drain();
         return;
     }
+    if (!loopRunning_) return;
     ++frameCount_;
     switchScene();
     InputDispatcher::shared().deliverQueued();

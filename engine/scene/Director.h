@@ -35,7 +35,8 @@ public:
     bool isPaused() const { return paused_; }
 
     // Asks the application to quit: the rest of the current frame is skipped and the next
-    // frame tears the running scene down. Drivers stop looping when hasEnded().
+    // frame tears the running scene down, even while the frame loop is stopped. Drivers stop
+    // looping when hasEnded().
     void end();
     bool hasEnded() const { return ended_; }
 

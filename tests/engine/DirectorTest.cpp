@@ -205,6 +205,18 @@ TEST_F(DirectorTest, EndSkipsTheRestOfTheFrameAndTearsTheSceneDown) {
     harness.stepFrame();
     EXPECT_EQ(d.runningScene(), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"p.exit", "p.freed"}));
+
+    // Closed while in the background: the stopped loop does not keep the scene alive.
+    Harness::resetEngine();
+    log.clear();
+    d.runFirstScene(sceneWithProbe("away"));
+    harness.stepFrame();
+    d.stopFrameLoop();
+    d.end();
+    harness.stepFrame();
+    EXPECT_EQ(d.runningScene(), nullptr);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"away.enter", "away.draw", "away.exit", "away.freed"}));
 }
 
 TEST_F(DirectorTest, ExactFitMapsWindowPixelsToDesignPointsBothWays) {
