@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -219,4 +221,58 @@ TEST(SdlDesktop, MinimiseAndRestoreCallTheHooksAndCloseEndsTheGame) {
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
     EXPECT_EQ(app.framesWhileAway, 0u);
     EXPECT_TRUE(Director::shared().hasEnded());
+}
+
+// Time spent in the background is not played back on return, even when going away and
+// coming back arrive in one batch of events; and a window closed while away still tears
+// the game down.
+TEST(SdlDesktop, TimeAwayIsNotCaughtUpAndClosingWhileAwayTearsDown) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Harness fresh;
+    struct AwayApp : RedApp {
+        bool closeWhileAway = false;
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point backAt{};
+        int framesInBurst = -1;  // frames run within a few ms of coming back
+        bool didFinishLaunching() override {
+            RedApp::didFinishLaunching();
+            Director::shared().runningScene()->schedule("script", [this](float) {
+                const auto frame = Director::shared().frameCount();
+                if (frame == 3) {
+                    sdl::postWindowChange(sdl::WindowChange::Minimised);
+                    if (!closeWhileAway) sdl::postWindowChange(sdl::WindowChange::Restored);
+                }
+                if (framesInBurst >= 0 && Clock::now() - backAt < std::chrono::milliseconds(8))
+                    ++framesInBurst;
+                if (frame == 40) sdl::postWindowChange(sdl::WindowChange::Closed);
+            });
+            return true;
+        }
+        void didEnterBackground() override {
+            Director::shared().stopFrameLoop();
+            if (closeWhileAway) {
+                sdl::postWindowChange(sdl::WindowChange::Closed);
+                return;
+            }
+            // Away for longer than any catch-up the loop allows.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        void willEnterForeground() override {
+            Director::shared().startFrameLoop();
+            backAt = Clock::now();
+            framesInBurst = 0;
+        }
+    };
+
+    AwayApp away;
+    ASSERT_EQ(sdl::runDesktop(away), 0);
+    ASSERT_GE(away.framesInBurst, 0);
+    EXPECT_LE(away.framesInBurst, 2);
+
+    Harness::resetEngine();
+    AwayApp closed;
+    closed.closeWhileAway = true;
+    ASSERT_EQ(sdl::runDesktop(closed), 0);
+    EXPECT_TRUE(Director::shared().hasEnded());
+    EXPECT_EQ(Director::shared().runningScene(), nullptr);
 }

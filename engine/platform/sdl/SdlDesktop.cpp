@@ -85,6 +85,10 @@ private:
     InputMapper input_;
     bool quit_ = false;
     bool background_ = false;
+    // The real-time clock of the frame loop: when the last pass looked, and the time not yet
+    // simulated.
+    Uint64 last_ = 0;
+    double pending_ = 0;
     bool videoUp_ = false;
 };
 
@@ -146,6 +150,10 @@ void Desktop::toForeground() {
     if (!background_) return;
     background_ = false;
     app_.willEnterForeground();
+    // Time spent away is not played: the game resumes where it stopped, even when the trip
+    // to the background and back came within one batch of events.
+    last_ = SDL_GetPerformanceCounter();
+    pending_ = 0;
 }
 
 void Desktop::handle(const SDL_Event& e) {
@@ -228,31 +236,33 @@ int Desktop::run() {
 
     NullRenderer skipped;
     const double frequency = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double pending = 0;
+    last_ = SDL_GetPerformanceCounter();
+    pending_ = 0;
     std::int64_t drawn = 0;
     while (!quit_ && !director.hasEnded()) {
         SDL_Event e;
         if (background_) {
             // Nothing runs in the background; wait for the window to come back.
             if (SDL_WaitEventTimeout(&e, 100)) handle(e);
-            last = SDL_GetPerformanceCounter();
-            pending = 0;
+            last_ = SDL_GetPerformanceCounter();
+            pending_ = 0;
             continue;
         }
         while (SDL_PollEvent(&e)) handle(e);
+        // Gone to the background in this batch: nothing more is simulated or shown.
+        if (background_) continue;
 
         const Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not turn into a burst of catch-up steps.
-        pending += std::min(0.25, double(now - last) / frequency);
-        last = now;
+        pending_ += std::min(0.25, double(now - last_) / frequency);
+        last_ = now;
         const double step = director.frameInterval();
-        int due = int(pending / step);
+        int due = int(pending_ / step);
         if (due == 0) {
-            SDL_Delay(Uint32(std::max(0.0, (step - pending) * 1000.0)));
+            SDL_Delay(Uint32(std::max(0.0, (step - pending_) * 1000.0)));
             continue;
         }
-        pending -= due * step;
+        pending_ -= due * step;
         // All but the last step only simulate; the last one is drawn.
         while (due-- > 1) director.frame(float(step), skipped);
         // The game may set its design size at launch or later; the mapping follows it.
@@ -270,6 +280,8 @@ int Desktop::run() {
     // Closing the window ends the game the same way its own exit button does; one more
     // frame lets the director tear the scene down while the media still work.
     if (!director.hasEnded()) director.end();
+    // Closed while away, the frame loop is still stopped and the teardown would not run.
+    director.startFrameLoop();
     director.frame(float(director.frameInterval()), skipped);
     shutdownMedia();
     return 0;
