@@ -110,7 +110,9 @@ bool parseEmitterPlist(const std::string& xml, const std::string& plistPath, Emi
     };
 
     EmitterConfig c;
-    c.maxParticles = std::clamp(static_cast<int>(num("maxParticles", 100)), 0, kMaxParticlesCap);
+    // Clamped before the cast: a float past int's range does not convert.
+    c.maxParticles = static_cast<int>(
+        std::clamp(num("maxParticles", 100), 0.0f, static_cast<float>(kMaxParticlesCap)));
     c.duration = num("duration", -1);
     c.source = Vec2(num("sourceX", 0), num("sourceY", 0));
     c.sourceVariance = Vec2(num("sourceVarianceX", 0), num("sourceVarianceY", 0));
@@ -266,12 +268,16 @@ void ParticleSystem::update(float dt) {
         if (config_.emissionRate > 0) {
             emitCounter_ += config_.emissionRate * dt;
             const auto cap = static_cast<std::size_t>(config_.maxParticles);
-            while (emitCounter_ >= 1.0f && particles_.size() < cap) {
+            // A birth may come to nothing (a drawn life <= 0), so the attempts are bounded by
+            // the room in the pool; otherwise an emitter whose every life is 0 spins for ever.
+            std::size_t room = particles_.size() < cap ? cap - particles_.size() : 0;
+            while (emitCounter_ >= 1.0f && room > 0) {
                 emitOne();
                 emitCounter_ -= 1.0f;
+                --room;
             }
             // A full pool does not bank emissions for later bursts.
-            if (particles_.size() >= cap) emitCounter_ = std::min(emitCounter_, 1.0f);
+            if (room == 0) emitCounter_ = std::min(emitCounter_, 1.0f);
         }
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ >= config_.duration) active_ = false;
