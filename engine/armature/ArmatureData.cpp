@@ -1,6 +1,7 @@
 #include "engine/armature/ArmatureData.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,17 @@ float numberOr(const json& o, const char* key, float def) {
 std::string stringOr(const json& o, const char* key, const std::string& def = std::string()) {
     auto it = o.find(key);
     return it != o.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
+// Whole numbers (frames, z); a value past int's range is clamped rather than cast, which
+// would be undefined.
+int intOr(const json& o, const char* key, int def) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_number()) return def;
+    const double v = it->get<double>();
+    if (v <= double(INT_MIN)) return INT_MIN;
+    if (v >= double(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
 }
 
 bool boolOr(const json& o, const char* key, bool def) {
@@ -153,7 +165,7 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                 float x, y;
                 if (pairOf(b, "pivot", x, y)) bone.pivot = Vec2(x, y);
                 bone.setup = readPose(b, BonePose());
-                bone.z = static_cast<int>(numberOr(b, "z", 0));
+                bone.z = intOr(b, "z", 0);
                 data->bones.push_back(bone);
             }
         }
@@ -164,7 +176,7 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                 if (!m.is_object()) continue;
                 MovementData mv;
                 mv.name = stringOr(m, "name");
-                mv.duration = static_cast<int>(numberOr(m, "duration", 0));
+                mv.duration = intOr(m, "duration", 0);
                 if (mv.name.empty() || mv.duration < 1) {
                     log("Armature '%s' in '%s': movement '%s' needs a name and a duration of at "
                         "least 1 frame; skipped",
@@ -188,7 +200,7 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                         for (const json& k : *it) {
                             if (!k.is_object()) continue;
                             KeyFrame key;
-                            key.frame = static_cast<int>(numberOr(k, "frame", 0));
+                            key.frame = intOr(k, "frame", 0);
                             key.pose = readPose(k, data->bones[static_cast<std::size_t>(bi)].setup);
                             key.tween = boolOr(k, "tween", true);
                             keys.push_back(key);

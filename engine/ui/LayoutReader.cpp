@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutReader.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -53,7 +54,9 @@ bool Reader::number(const json& o, const char* key, float& out, const std::strin
 bool Reader::integer(const json& o, const char* key, int& out, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return true;
-    if (!it->is_number()) return fail(where, std::string("\"") + key + "\" must be a number");
+    // Past int's range the cast would be undefined; no sane tag or size gets near it.
+    if (!it->is_number() || !(std::fabs(it->get<double>()) < 2147483647.0))
+        return fail(where, std::string("\"") + key + "\" must be a whole number in int's range");
     out = static_cast<int>(it->get<double>());
     return true;
 }

@@ -155,6 +155,7 @@ TEST_F(LayoutReaderTest, MissingOrMalformedLayoutsLogOneLineAndGiveNoTree) {
         {"wrong-type", R"({"type":"armature","armatures":[]})", "layout"},
         {"bad-position", R"({"type":"layout","root":{"kind":"Panel","position":"middle"}})",
          "position"},
+        {"huge-tag", R"({"type":"layout","root":{"kind":"Panel","tag":1e30}})", "tag"},
     };
     setLogQuiet(true);
     for (const Case& c : cases) {
