@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -185,8 +186,9 @@ bool BitmapFont::parseText(const std::string& text) {
             }
             if (g.page < 0 || g.page >= declaredPages)
                 return fail("'char' on a page the font lacks");
-            if (g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 || g.x + g.width > scaleW_ ||
-                g.y + g.height > scaleH_) {
+            // Wide sums: a hostile file's huge x plus width must not overflow.
+            if (g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 ||
+                std::int64_t(g.x) + g.width > scaleW_ || std::int64_t(g.y) + g.height > scaleH_) {
                 return fail("'char' rectangle lies outside the page");
             }
             glyphs_[g.id] = g;

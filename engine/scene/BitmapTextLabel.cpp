@@ -134,7 +134,7 @@ void BitmapTextLabel::layout() {
         float x = 0, right = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (i > 0) x += float(font.kerning(line[i - 1].cp, line[i].cp));
-            right = std::max(right, x + float(line[i].g->xoffset + line[i].g->width));
+            right = std::max(right, x + float(line[i].g->xoffset) + float(line[i].g->width));
             x += float(line[i].g->xadvance);
         }
         return std::max(x, right);
@@ -189,7 +189,7 @@ void BitmapTextLabel::layout() {
             if (i > 0) x += float(font.kerning(line[i - 1].cp, line[i].cp));
             if (g.width > 0 && g.height > 0) {
                 const float left = x + float(g.xoffset) + imageOffset_.x;
-                const float bottom = lineTop - float(g.yoffset + g.height) + imageOffset_.y;
+                const float bottom = lineTop - float(g.yoffset) - float(g.height) + imageOffset_.y;
                 placed_.push_back(PlacedGlyph{
                     line[i].cp, Rect(left, bottom, float(g.width), float(g.height)),
                     Rect(float(g.x), float(g.y), float(g.width), float(g.height)), g.page});

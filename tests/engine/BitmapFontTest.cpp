@@ -117,6 +117,9 @@ TEST_F(BitmapFontTest, GarbledDescriptorsGiveAnEmptyFontAndAClearLogLine) {
         common + "char id=49 x=0 y=0 width=10\n",  // fields missing
         common + "char id=49 x=60 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=9 page=0\n",
         common + "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=9 page=3\n",
+        common +
+            "char id=49 x=2147483647 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=9 "
+            "page=0\n",
         common + "chars count=2\n" + glyph,  // cut after the first glyph
         common + "chars count=1\n" + glyph + "kernings count=1\n",
     };
