@@ -1,5 +1,6 @@
 #include "engine/actions/IntervalActions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -156,8 +157,9 @@ void FadeTo::startWithTarget(Node* target) {
 }
 void FadeTo::update(float t) {
     if (!target_) return;
+    // An elastic ease carries t past 1: hold the opacity at the ends instead of wrapping.
     const float v = lerp(static_cast<float>(start_), static_cast<float>(end_), t);
-    target_->setOpacity(static_cast<std::uint8_t>(std::lround(v)));
+    target_->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))));
 }
 FadeTo* FadeTo::clone() const {
     return create(getDuration(), end_);

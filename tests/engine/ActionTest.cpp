@@ -224,6 +224,18 @@ TEST_F(ActionTest, BlinkFadeShowHideLeaveTheExpectedState) {
     EXPECT_TRUE(node->isVisible());
     harness.stepFrames(17);
     EXPECT_EQ(node->getOpacity(), 255);
+
+    // An elastic fade-in overshoots in t; the opacity holds at full instead of wrapping to
+    // nearly transparent.
+    node->setOpacity(0);
+    node->runAction(EaseElasticOut::create(FadeIn::create(0.8f)));
+    int lowest = 255;
+    for (int f = 0; f < 48; ++f) {
+        harness.stepFrame();
+        if (f >= 10) lowest = std::min(lowest, int(node->getOpacity()));
+    }
+    EXPECT_GT(lowest, 200);
+    EXPECT_EQ(node->getOpacity(), 255);
 }
 
 namespace {
