@@ -589,8 +589,12 @@ def comic():
     inner += place(ch.boss_full(BOSSES[10], "normal", "c2c"), 60, 10, 0.55, 300)
     pages.append(frame(inner, caps[1], ("#4a0a14", "#e8561c")))
     # 3: the treasure orb is stolen
-    d2 = '<circle cx="220" cy="110" r="34" fill="#c13dff" stroke="%s" stroke-width="3"/><circle cx="210" cy="100" r="9" fill="#fff" opacity="0.7"/>' % INK
-    inner = place(ch.boss_full(BOSSES[10], "normal", "c3"), 110, 20, 0.6, 300) + d2
+    # the orb glows at the boss's side, clear of its eye, so it reads as the stolen thing
+    d2 = ('<circle cx="256" cy="172" r="36" fill="#e08aff" opacity="0.35"/>'
+          '<circle cx="256" cy="172" r="24" fill="#c13dff" stroke="%s" stroke-width="3"/>'
+          '<circle cx="249" cy="165" r="7" fill="#fff" opacity="0.7"/>'
+          '<path d="M256,128 L259,138 L269,141 L259,144 L256,154 L253,144 L243,141 L253,138 Z" fill="#fff6b0"/>' % INK)
+    inner = place(ch.boss_full(BOSSES[10], "normal", "c3"), 96, 30, 0.52, 300) + d2
     inner += place(ch.hero_full(hero, False, "c3h"), 0, 100, 0.6, 200)
     inner += text(62, 96, "!!", 40, "#ffe27a", INK, 4, family=FONT_LATIN)
     pages.append(frame(inner, caps[2], ("#1b0b33", "#5a1a4a")))
