@@ -226,4 +226,38 @@ TEST_F(ModelStores, SeedDataHoldsTogether) {
     }
 }
 
+// The battle applies a percentage upgrade as v + v * bonus in float, truncated. On the
+// small numbers of a hero (five seconds of transformation, eight kill damage) a step that is
+// too small is truncated away, and the player pays for a level that changes nothing.
+TEST_F(ModelStores, EveryUpgradeLevelBoughtChangesEveryHero) {
+    RoleBLL* roles = RoleBLL::create();
+    struct Upgrade {
+        int index;
+        float (ToolsBLL::*bonus)();
+        int RoleModel::*stat;
+    };
+    const Upgrade upgrades[] = {
+        {ToolsBLL::kKillTime, &ToolsBLL::getAddKillTime, &RoleModel::MackOverTime},
+        {ToolsBLL::kAttack, &ToolsBLL::getAddAttack, &RoleModel::Attack},
+        {ToolsBLL::kKillAttack, &ToolsBLL::getAddKillAttack, &RoleModel::AttackKill},
+    };
+    for (const Upgrade& u : upgrades) {
+        ToolsBLL* tools = ToolsBLL::getInstance();
+        const int maxLevel = tools->modelBLL().getModel(u.index)->MaxLevel;
+        std::vector<int> before(15);
+        for (int r = 0; r < 15; ++r) before[r] = roles->modelBLL().getModel(r)->*u.stat;
+        for (int level = 1; level <= maxLevel; ++level) {
+            tools->setUpTools(u.index);
+            const float bonus = (tools->*u.bonus)();
+            for (int r = 0; r < 15; ++r) {
+                const int v = roles->modelBLL().getModel(r)->*u.stat;
+                const int now = static_cast<int>(v + v * bonus);
+                EXPECT_GT(now, before[r])
+                    << "upgrade " << u.index << " level " << level << ", hero record " << r;
+                before[r] = now;
+            }
+        }
+    }
+}
+
 }  // namespace
