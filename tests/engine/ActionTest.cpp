@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -298,4 +299,38 @@ TEST_F(ActionTest, OneActionRunOnTwoNodesGivesTheSecondItsOwnCopy) {
     harness.stepFrames(6);
     EXPECT_EQ(node->getPosition(), Vec2(6, 0));
     EXPECT_EQ(other->getPosition(), Vec2(6, 0));
+}
+
+// The comic's page turn: the callback at the end of one page's wait stops every action of that
+// page (its own sequence included) and starts the next page's show-wait-call. The 2 s waits
+// chain without gaining or losing a frame, so six untouched pages leave on frame 720 (12 s).
+TEST_F(ActionTest, ACallbackMayStopItsOwnSequenceAndChainTheNextExactly) {
+    std::vector<Node*> pages;
+    for (int i = 0; i < 6; ++i) {
+        Node* page = Node::create();
+        page->setVisible(false);
+        scene->addChild(page);
+        pages.push_back(page);
+    }
+    int frame = 0, index = 0, leftOn = -1;
+    std::vector<int> shownOn;
+    node->schedule("frame", [&](float) { ++frame; });
+    std::function<void()> next = [&] {
+        if (index > 5) {
+            leftOn = frame;
+            return;
+        }
+        if (index > 0) pages[std::size_t(index) - 1]->stopAllActions();
+        Node* page = pages[std::size_t(index)];
+        page->runAction(Sequence::create({Show::create(), Call::create([&, page] {
+                                              if (page->isVisible()) shownOn.push_back(frame);
+                                          }),
+                                          Delay::create(2), Call::create([&] { next(); })}));
+        ++index;
+    };
+    next();
+    harness.stepFrames(800);
+    EXPECT_EQ(shownOn, (std::vector<int>{1, 121, 241, 361, 481, 601}));
+    EXPECT_EQ(leftOn, 720);
+    for (Node* page : pages) EXPECT_EQ(page->getNumberOfRunningActions(), 0u);
 }
