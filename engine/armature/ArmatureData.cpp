@@ -91,7 +91,8 @@ BonePose MovementData::poseAt(const BoneData& bone, std::size_t boneIndex, doubl
     const KeyFrame& b = *next;
     const KeyFrame& a = *(next - 1);
     if (!a.tween || b.frame == a.frame) return a.pose;
-    const float t = static_cast<float>((frame - a.frame) / (b.frame - a.frame));
+    // In double: keys far apart would overflow an int difference.
+    const float t = static_cast<float>((frame - a.frame) / (double(b.frame) - a.frame));
     return a.pose.lerp(b.pose, t);
 }
 
