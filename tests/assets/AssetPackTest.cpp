@@ -419,6 +419,29 @@ std::unique_ptr<Table> seedTable() {
     return ::testing::AssertionSuccess();
 }
 
+// The box around the parts an armature shows in its setup pose, in armature space (the
+// bones box also counts parts that are there but hidden).
+Rect shownBox(Armature* armature, const ArmatureData* data) {
+    Rect box;
+    bool any = false;
+    for (const BoneData& bone : data->bones) {
+        if (bone.image.empty() || bone.setup.opacity <= 0) continue;
+        Texture* t = TextureCache::shared().get(bone.image);
+        const float w = float(t->getWidth()), h = float(t->getHeight());
+        const Rect r = armature->getBoneTransform(bone.name).applyToRect(
+            Rect(-bone.pivot.x * w, -bone.pivot.y * h, w, h));
+        if (!any) {
+            box = r;
+            any = true;
+            continue;
+        }
+        const float x0 = std::min(box.minX(), r.minX()), y0 = std::min(box.minY(), r.minY());
+        const float x1 = std::max(box.maxX(), r.maxX()), y1 = std::max(box.maxY(), r.maxY());
+        box = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return box;
+}
+
 // The seed records name the pictures and armatures of every hero, boss, gold pack and
 // upgrade; each must exist, and each armature must hold the movements its record names.
 TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
@@ -435,13 +458,13 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
         EXPECT_TRUE(hasMovement(a, r->ActionFly, 1));
         EXPECT_TRUE(hasMovement(a, r->ActionMake, -1));
         EXPECT_TRUE(hasMovement(a, r->ActionKill, 1));  // each completed loop is one kill hit
-        // A hero about 80-120 points tall on the 640 x 960 canvas (the demon form's aura
-        // may reach further).
+        // A hero about 80-120 points on the 640 x 960 canvas, measured on the parts shown
+        // as it flies: the hidden demon form and its aura reach much further.
         Armature* hero = Armature::create(r->AnimateName);
         ASSERT_NE(hero, nullptr);
-        const Rect box = hero->getBonesBox();
-        EXPECT_GE(box.size.height, 70.f);
-        EXPECT_LE(box.size.height, 160.f);
+        const Rect box = shownBox(hero, a);
+        EXPECT_GE(std::max(box.size.width, box.size.height), 80.f);
+        EXPECT_LE(std::max(box.size.width, box.size.height), 125.f);
     }
     auto bosses = seedTable<EnemyModelBLL>();
     ASSERT_TRUE(bosses->isLoaded());
