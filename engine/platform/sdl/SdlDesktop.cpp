@@ -230,6 +230,7 @@ int Desktop::run() {
     Director& director = Director::shared();
     if (!app_.didFinishLaunching()) {
         log("Desktop: the application failed to launch");
+        shutdownMedia();
         return 1;
     }
     if (!options_.iconPath.empty()) setIcon(options_.iconPath);
