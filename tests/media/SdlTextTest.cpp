@@ -148,5 +148,21 @@ TEST(SdlText, MissingFontFailsWithOneLineAndEmptyTextIsEmpty) {
     ASSERT_TRUE(engine::sdl::rasterizeText(request(""), b));
     EXPECT_EQ(b.width, 0);
     EXPECT_TRUE(b.rgba.empty());
+
+    // Absurd sizes from a broken layout are refused with a line, not allocated.
+    auto box = request("x");
+    box.dimensions = Size(1e9f, 1e9f);
+    auto huge = request("x", 1e30f);
+    auto tall = request(std::string(2000, '\n') + "x");
+    lines.clear();
+    engine::setLogQuiet(true);
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    for (const TextRequest* r : {&box, &huge, &tall}) {
+        EXPECT_FALSE(engine::sdl::rasterizeText(*r, b));
+        EXPECT_TRUE(b.rgba.empty());
+    }
+    engine::setLogSink({});
+    engine::setLogQuiet(false);
+    EXPECT_EQ(lines.size(), 3u);
     engine::sdl::closeFonts();
 }

@@ -274,8 +274,22 @@ SDL_Surface* renderWhite(TTF_Font* font, const std::string& line) {
 
 }  // namespace
 
+namespace {
+// Far past anything a 640 x 960 screen shows; a request beyond it is a broken file or value,
+// and allocating its bitmap could take the game down.
+constexpr float kMaxFontSize = 1024;
+constexpr int kMaxTextPixels = 8192;
+}  // namespace
+
 bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     out = TextBitmap{};
+    if (!(request.fontSize <= kMaxFontSize) || !(request.dimensions.width <= kMaxTextPixels) ||
+        !(request.dimensions.height <= kMaxTextPixels) || !(request.outlineWidth <= kMaxFontSize)) {
+        log("Text: '%.40s' asks for size %g, outline %g, box %g x %g; not drawn",
+            request.text.c_str(), double(request.fontSize), double(request.outlineWidth),
+            double(request.dimensions.width), double(request.dimensions.height));
+        return false;
+    }
     const int size = std::max(1, int(std::lround(request.fontSize)));
     const int outline =
         request.outlineWidth > 0 ? std::max(1, int(std::lround(request.outlineWidth))) : 0;
@@ -301,6 +315,12 @@ bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     if (request.text.empty() && boxW == 0 && boxH == 0) return true;  // nothing to show
     out.width = boxW > 0 ? boxW : contentW;
     out.height = boxH > 0 ? boxH : contentH;
+    if (out.width > kMaxTextPixels || out.height > kMaxTextPixels) {
+        log("Text: '%.40s' would be %d x %d pixels; not drawn", request.text.c_str(),
+            out.width, out.height);
+        out = TextBitmap{};
+        return false;
+    }
     if (out.width <= 0 || out.height <= 0) {
         out = TextBitmap{};
         return true;
