@@ -185,15 +185,17 @@ TEST_F(ParticleSystemTest, SameSeedSameParticlesAndResetStartsOver) {
 // emitter whose every particle is born dead must not spin on its emission backlog.
 TEST_F(ParticleSystemTest, AbsurdNumbersAreCappedAndStillBornParticlesDoNotHang) {
     EmitterConfig c;
-    ASSERT_TRUE(parseEmitterPlist("<plist><dict><key>maxParticles</key><real>1e30</real>"
-                                  "</dict></plist>",
-                                  "absurd.plist", c));
+    ASSERT_TRUE(
+        parseEmitterPlist("<plist><dict><key>maxParticles</key><real>1e30</real>"
+                          "</dict></plist>",
+                          "absurd.plist", c));
     EXPECT_EQ(c.maxParticles, 16000);
 
-    ASSERT_TRUE(parseEmitterPlist("<plist><dict><key>maxParticles</key><integer>50</integer>"
-                                  "<key>life</key><real>0</real>"
-                                  "<key>emissionRate</key><real>1e12</real></dict></plist>",
-                                  "stillborn.plist", c));
+    ASSERT_TRUE(
+        parseEmitterPlist("<plist><dict><key>maxParticles</key><integer>50</integer>"
+                          "<key>life</key><real>0</real>"
+                          "<key>emissionRate</key><real>1e12</real></dict></plist>",
+                          "stillborn.plist", c));
     ParticleSystem* p = ParticleSystem::createWithConfig(c);
     for (int i = 0; i < 3; ++i) p->update(kStep);
     EXPECT_EQ(p->getParticleCount(), 0u);

@@ -316,8 +316,8 @@ bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     out.width = boxW > 0 ? boxW : contentW;
     out.height = boxH > 0 ? boxH : contentH;
     if (out.width > kMaxTextPixels || out.height > kMaxTextPixels) {
-        log("Text: '%.40s' would be %d x %d pixels; not drawn", request.text.c_str(),
-            out.width, out.height);
+        log("Text: '%.40s' would be %d x %d pixels; not drawn", request.text.c_str(), out.width,
+            out.height);
         out = TextBitmap{};
         return false;
     }
