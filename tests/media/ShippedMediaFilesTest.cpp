@@ -55,12 +55,18 @@ protected:
 };
 
 TEST_F(ShippedMediaFilesTest, LayoutsArmaturesAndEmittersLoadCleanly) {
-    for (const std::string& f : filesEnding("data/ui", ".ExportJson"))
-        EXPECT_NE(ui::LayoutReader::load(f), nullptr) << f;
-    for (const std::string& f : filesEnding("data/guge", ".ExportJson")) {
+    const auto layouts = filesEnding("data/ui", ".ExportJson");
+    const auto armatures = filesEnding("data/guge", ".ExportJson");
+    const auto emitters = filesEnding("data", ".plist");
+    // A moved asset tree must not turn this into a test of nothing.
+    EXPECT_FALSE(layouts.empty());
+    EXPECT_FALSE(armatures.empty());
+    EXPECT_FALSE(emitters.empty());
+    for (const std::string& f : layouts) EXPECT_NE(ui::LayoutReader::load(f), nullptr) << f;
+    for (const std::string& f : armatures) {
         EXPECT_TRUE(ArmatureDataCache::shared().addFile(f)) << f;
     }
-    for (const std::string& f : filesEnding("data", ".plist")) {
+    for (const std::string& f : emitters) {
         EmitterConfig c;
         EXPECT_TRUE(parseEmitterPlist(Files::shared().readText(f), f, c)) << f;
         EXPECT_GT(c.maxParticles, 0) << f;
