@@ -8,7 +8,7 @@ ROOT=$(cd "$(dirname "$0")" && pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev"
+nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev python3"
 
 install_missing() {
     missing=""
