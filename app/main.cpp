@@ -93,7 +93,8 @@ void findAssetRoot() {
     std::string root = DEMONSKY_SOURCE_DIR;
     if (files.isDirectory(root + "/res") && chdir(root.c_str()) == 0) return;
 #endif
-    engine::log("No asset folder \"res\" in the working directory; pictures and sounds will be missing");
+    engine::log(
+        "No asset folder \"res\" in the working directory; pictures and sounds will be missing");
 }
 
 }  // namespace

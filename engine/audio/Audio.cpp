@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v) {
+    return std::min(1.0f, std::max(0.0f, v));
+}
 }  // namespace
 
 void RecordingAudioBackend::record(AudioRequest r) {
@@ -62,9 +64,9 @@ void RecordingAudioBackend::setEffectsVolume(float volume) {
 }
 
 int RecordingAudioBackend::countOf(AudioRequest::Kind kind, const std::string& path) const {
-    return static_cast<int>(std::count_if(requests_.begin(), requests_.end(), [&](const AudioRequest& r) {
-        return r.kind == kind && (path.empty() || r.path == path);
-    }));
+    return static_cast<int>(std::count_if(
+        requests_.begin(), requests_.end(),
+        [&](const AudioRequest& r) { return r.kind == kind && (path.empty() || r.path == path); }));
 }
 
 Audio::Audio() : backend_(std::make_unique<RecordingAudioBackend>()) {}
@@ -80,12 +82,22 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->setEffectsVolume(effectsVolume_);
 }
 
-RecordingAudioBackend* Audio::recorder() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
+RecordingAudioBackend* Audio::recorder() {
+    return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
 
-void Audio::playMusic(const std::string& path, bool loop) { backend_->playMusic(path, loop); }
-void Audio::stopMusic() { backend_->stopMusic(); }
-void Audio::pauseMusic() { backend_->pauseMusic(); }
-void Audio::resumeMusic() { backend_->resumeMusic(); }
+void Audio::playMusic(const std::string& path, bool loop) {
+    backend_->playMusic(path, loop);
+}
+void Audio::stopMusic() {
+    backend_->stopMusic();
+}
+void Audio::pauseMusic() {
+    backend_->pauseMusic();
+}
+void Audio::resumeMusic() {
+    backend_->resumeMusic();
+}
 
 void Audio::setMusicVolume(float volume) {
     musicVolume_ = clamp01(volume);
@@ -96,7 +108,9 @@ void Audio::playEffect(const std::string& path, bool loop, float pitch, float pa
     backend_->playEffect(path, loop, pitch, pan, gain);
 }
 
-void Audio::preloadEffect(const std::string& path) { backend_->preloadEffect(path); }
+void Audio::preloadEffect(const std::string& path) {
+    backend_->preloadEffect(path);
+}
 
 void Audio::setEffectsVolume(float volume) {
     effectsVolume_ = clamp01(volume);

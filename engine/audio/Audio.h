@@ -23,12 +23,21 @@ public:
 
 // One request as the recording backend saw it, with the volumes in force at that moment.
 struct AudioRequest {
-    enum Kind { Music, StopMusic, PauseMusic, ResumeMusic, Effect, Preload, MusicVolume, EffectsVolume };
+    enum Kind {
+        Music,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        Effect,
+        Preload,
+        MusicVolume,
+        EffectsVolume
+    };
     Kind kind;
     std::string path;
     bool loop = false;
     float pitch = 1, pan = 0, gain = 1;
-    float musicVolume = 1;    // volume in force when the request was made
+    float musicVolume = 1;  // volume in force when the request was made
     float effectsVolume = 1;
 };
 
@@ -40,7 +49,8 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void setMusicVolume(float volume) override;
-    void playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void playEffect(const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
     void preloadEffect(const std::string& path) override;
     void setEffectsVolume(float volume) override;
 

@@ -15,9 +15,13 @@ bool g_quiet = false;
 int g_asserts = 0;
 }  // namespace
 
-void setLogSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
+void setLogSink(std::function<void(const std::string&)> s) {
+    sink() = std::move(s);
+}
 
-void setLogQuiet(bool quiet) { g_quiet = quiet; }
+void setLogQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 void log(const char* format, ...) {
     va_list args;
@@ -42,8 +46,12 @@ void assertFailed(const char* message, const char* file, int line) {
     log("Assert failed: %s (%s:%d)", message ? message : "", file ? file : "?", line);
 }
 
-int assertionCount() { return g_asserts; }
+int assertionCount() {
+    return g_asserts;
+}
 
-void resetAssertionCount() { g_asserts = 0; }
+void resetAssertionCount() {
+    g_asserts = 0;
+}
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void resetAssertionCount();
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                   \
-    do {                                                           \
+#define ENGINE_ASSERT(cond, msg)                                        \
+    do {                                                                \
         if (!(cond)) ::engine::assertFailed((msg), __FILE__, __LINE__); \
     } while (0)

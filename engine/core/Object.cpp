@@ -9,9 +9,13 @@ namespace {
 std::size_t g_live = 0;
 }
 
-Object::Object() { ++g_live; }
+Object::Object() {
+    ++g_live;
+}
 
-Object::~Object() { --g_live; }
+Object::~Object() {
+    --g_live;
+}
 
 void Object::retain() {
     ENGINE_ASSERT(refs_ > 0, "retain on a dead object");
@@ -29,9 +33,13 @@ Object* Object::autorelease() {
     return this;
 }
 
-std::size_t Object::liveCount() { return g_live; }
+std::size_t Object::liveCount() {
+    return g_live;
+}
 
-Integer* Integer::create(int value) { return autoreleased(new Integer(value)); }
+Integer* Integer::create(int value) {
+    return autoreleased(new Integer(value));
+}
 
 ReleasePool& ReleasePool::current() {
     // Never destroyed, like the engine's other process-wide services: objects still pending

@@ -16,8 +16,16 @@ struct Vec2 {
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     // Equal within single-precision epsilon per coordinate.
     bool equals(const Vec2& o) const {
         const float eps = std::numeric_limits<float>::epsilon();
@@ -73,8 +81,10 @@ struct Transform2D {
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this then `parent`: the transform from this node's space to the parent's parent.
     Transform2D then(const Transform2D& parent) const {
-        return {a * parent.a + b * parent.c,   a * parent.b + b * parent.d,
-                c * parent.a + d * parent.c,   c * parent.b + d * parent.d,
+        return {a * parent.a + b * parent.c,
+                a * parent.b + b * parent.d,
+                c * parent.a + d * parent.c,
+                c * parent.b + d * parent.d,
                 tx * parent.a + ty * parent.c + parent.tx,
                 tx * parent.b + ty * parent.d + parent.ty};
     }

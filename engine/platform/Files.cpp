@@ -25,9 +25,13 @@ Files& Files::shared() {
     return f;
 }
 
-void Files::addSearchPath(const std::string& dir) { searchPaths_.push_back(withSlash(dir)); }
+void Files::addSearchPath(const std::string& dir) {
+    searchPaths_.push_back(withSlash(dir));
+}
 
-void Files::clearSearchPaths() { searchPaths_.clear(); }
+void Files::clearSearchPaths() {
+    searchPaths_.clear();
+}
 
 std::string Files::fullPath(const std::string& name) const {
     if (name.empty()) return name;
@@ -50,7 +54,9 @@ std::string Files::writablePath() const {
     return "./";
 }
 
-void Files::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
+void Files::setWritablePath(const std::string& dir) {
+    writable_ = withSlash(dir);
+}
 
 bool Files::fileExists(const std::string& path) const {
     struct stat st;

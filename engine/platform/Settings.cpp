@@ -23,7 +23,9 @@ Settings& Settings::shared() {
     return s;
 }
 
-std::string Settings::filePath() const { return Files::shared().writablePath() + "settings.txt"; }
+std::string Settings::filePath() const {
+    return Files::shared().writablePath() + "settings.txt";
+}
 
 void Settings::reload() {
     loaded_ = false;
