@@ -28,6 +28,24 @@ bool InputDispatcher::hears(const Node* node) {
 
 namespace {
 
+// The live entries whose node hears input, asked in draw order: drawn last is on top, so it
+// is asked first; for the same node the listener added last wins, as if stacked on the
+// earlier one.
+template <typename Entry, typename Hears>
+std::vector<std::shared_ptr<Entry>> rankedByDrawOrder(
+    const std::vector<std::shared_ptr<Entry>>& entries, Hears hears) {
+    std::vector<std::shared_ptr<Entry>> order;
+    for (const auto& e : entries) {
+        if (e->alive && hears(e->node)) order.push_back(e);
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const auto va = a->node->getVisitOrder(), vb = b->node->getVisitOrder();
+        if (va != vb) return va > vb;
+        return a->serial > b->serial;
+    });
+    return order;
+}
+
 // Splits off the entries that match `doomed` and returns them, so the caller's vector is
 // consistent again before any listener is released: releasing one may destroy objects its
 // handlers captured, and those may call back into the dispatcher.
@@ -141,18 +159,7 @@ void InputDispatcher::refreshDrawOrder() {
 
 std::vector<std::shared_ptr<InputDispatcher::TouchEntry>> InputDispatcher::touchOrder() {
     refreshDrawOrder();
-    std::vector<std::shared_ptr<TouchEntry>> order;
-    for (const auto& e : touch_) {
-        if (e->alive && hears(e->node)) order.push_back(e);
-    }
-    // Drawn last is on top, so it is asked first; for the same node the listener added
-    // last wins, as if stacked on the earlier one.
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const auto va = a->node->getVisitOrder(), vb = b->node->getVisitOrder();
-        if (va != vb) return va > vb;
-        return a->serial > b->serial;
-    });
-    return order;
+    return rankedByDrawOrder(touch_, &InputDispatcher::hears);
 }
 
 void InputDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& designPoint) {
@@ -210,16 +217,7 @@ void InputDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& p) {
 
 void InputDispatcher::dispatchKey(int key, bool pressed) {
     refreshDrawOrder();
-    std::vector<std::shared_ptr<KeyEntry>> order;
-    for (const auto& e : keys_) {
-        if (e->alive && hears(e->node)) order.push_back(e);
-    }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const auto va = a->node->getVisitOrder(), vb = b->node->getVisitOrder();
-        if (va != vb) return va > vb;
-        return a->serial > b->serial;
-    });
-    for (const auto& e : order) {
+    for (const auto& e : rankedByDrawOrder(keys_, &InputDispatcher::hears)) {
         if (!e->alive || !hears(e->node)) continue;
         Retained<KeyListener> listener(e->listener.get());
         auto call = pressed ? listener->onPressed : listener->onReleased;

@@ -280,9 +280,9 @@ int Desktop::run() {
     }
     // Closing the window ends the game the same way its own exit button does; one more
     // frame lets the director tear the scene down while the media still work.
+    // An ended director tears its scene down even while the frame loop is stopped (closed
+    // while away), so no restart is needed here.
     if (!director.hasEnded()) director.end();
-    // Closed while away, the frame loop is still stopped and the teardown would not run.
-    director.startFrameLoop();
     director.frame(float(director.frameInterval()), skipped);
     shutdownMedia();
     return 0;
