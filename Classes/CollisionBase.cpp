@@ -1,12 +1,8 @@
 #include "CollisionBase.h"
 
+#include "GameBLL.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
-
-#if __has_include("GameBLL.h")
-#include "GameBLL.h"
-#define HERO_HAS_GAMEBLL 1
-#endif
 
 CollisionBase::CollisionBase() = default;
 CollisionBase::~CollisionBase() = default;
@@ -24,13 +20,13 @@ GameBLL* CollisionBase::getOwnerBLL() const {
     return ownerBLL_;
 }
 
+bool CollisionBase::isOwnerGone() const {
+    return ownerBLL_ && ownerAlive_.expired();
+}
+
 void CollisionBase::setOwnerBLL(GameBLL* bll) {
     ownerBLL_ = bll;
-#ifdef HERO_HAS_GAMEBLL
     ownerAlive_ = bll ? bll->getLifeToken() : std::weak_ptr<const void>();
-#else
-    ownerAlive_.reset();
-#endif
 }
 
 bool CollisionBase::initPickup(const char* picturePath) {

@@ -49,6 +49,8 @@ public:
     // no controller instead of a freed (or a new) one.
     GameBLL* getOwnerBLL() const;
     void setOwnerBLL(GameBLL* bll);
+    // True when this object was given a controller that no longer runs: its old battle.
+    bool isOwnerGone() const;
 
     engine::Sprite* getPicture() const { return picture_; }
 
