@@ -210,7 +210,12 @@ void PopRoleLayer::showEnemy() {
 void PopRoleLayer::closeButtonOnTouch(Widget*, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     click();
-    if (callback_) callback_(this, kCodeClosed);
+    if (!callback_) return;
+    // The opener removes the gallery from inside this call: keep it, and the callback, alive
+    // until the call returns.
+    engine::Retained<PopRoleLayer> keep(this);
+    PopLayerCallback callback = callback_;
+    callback(this, kCodeClosed);
 }
 
 void PopRoleLayer::roleInfoButtonOnTouch(Widget*, TouchEventType type) {
