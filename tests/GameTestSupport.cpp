@@ -9,7 +9,10 @@
 #include "GoldBLL.h"
 #include "PlayRole.h"
 #include "PlayerBLL.h"
+#include "PopLoseLayer.h"
+#include "PopMessageBoxLayer.h"
 #include "QZSystem.h"
+#include "RoleDieState.h"
 #include "SoundBLL.h"
 #include "ToolsBLL.h"
 #include "engine/core/Random.h"
@@ -92,4 +95,28 @@ void BattleTest::setSavedMoney(int gold, int diamond) {
     p->getPlayerModel()->Gold = gold;
     p->getPlayerModel()->Diamond = diamond;
     ASSERT_TRUE(p->saveData());
+}
+
+PopLoseLayer* BattleTest::losePopup() const {
+    if (!hud()) return nullptr;
+    for (engine::Node* child : hud()->getChildren())
+        if (auto* pop = dynamic_cast<PopLoseLayer*>(child)) return pop;
+    return nullptr;
+}
+
+PopMessageBoxLayer* BattleTest::tipOn(engine::Node* parent) const {
+    if (!parent) return nullptr;
+    for (engine::Node* child : parent->getChildren())
+        if (auto* box = dynamic_cast<PopMessageBoxLayer*>(child)) return box;
+    return nullptr;
+}
+
+void BattleTest::loseTheBattle() {
+    ASSERT_NE(hero(), nullptr);
+    hero()->setHpCurr(1);
+    hero()->die();
+    ASSERT_TRUE(hero()->getFSM()->isInState(RoleDieState::instance()));
+    // 1.2 s of spin and slide, 0.5 s of rest, then "gameLose".
+    const int frames = stepUntil([this] { return losePopup() != nullptr; }, 200);
+    ASSERT_NE(losePopup(), nullptr) << "no game-over screen after " << frames << " frames";
 }

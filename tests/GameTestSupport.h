@@ -11,12 +11,15 @@
 #include "data/DataTestEnv.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/Harness.h"
+#include "engine/scene/Node.h"
 
 class Enemy;
 class GameBLL;
 class GameLayer;
 class GameUILayer;
 class PlayRole;
+class PopLoseLayer;
+class PopMessageBoxLayer;
 
 // Back to a fresh process for the game: the battle controller and the three values that
 // outlive a battle, the router, the stores kept as singletons (gems, gold packs, upgrades),
@@ -55,6 +58,12 @@ protected:
         }
         return n;
     }
+
+    // The game-over screen on the HUD, or null; the message box on it, or null.
+    PopLoseLayer* losePopup() const;
+    PopMessageBoxLayer* tipOn(engine::Node* parent) const;
+    // Takes the hero's last life and runs its death animation to "gameLose".
+    void loseTheBattle();
 
     // The gold and gems saved in the player record on disk.
     int savedGold() const;
