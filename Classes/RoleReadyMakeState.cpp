@@ -28,7 +28,7 @@ void RoleReadyMakeState::enter(PlayRole* hero) {
     GameBLL* bll = hero->getOwnerBLL();
     GameLayer* world = bll ? bll->getGameLayer() : nullptr;
     // The zoom on the hero; its end is the transformation proper. Without a world layer
-    // the hero still waits the same 2.1 s.
+    // the hero still waits the same 1.9 s.
     engine::Retained<PlayRole> held(hero);
     engine::Action* toMack = engine::Call::create([held] {
         if (held->getFSM()->isInState(RoleReadyMakeState::instance()))
@@ -45,7 +45,7 @@ void RoleReadyMakeState::enter(PlayRole* hero) {
         }));
     } else {
         hero->runAction(engine::Sequence::create(
-            {engine::Delay::create(2.1f), static_cast<engine::FiniteTimeAction*>(toMack)}));
+            {engine::Delay::create(1.9f), static_cast<engine::FiniteTimeAction*>(toMack)}));
     }
 
     if (!bll) return;
