@@ -68,6 +68,16 @@ GameUILayer* BattleTest::hud() const {
     return bll() ? bll()->getGameUI() : nullptr;
 }
 
+void BattleTest::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (keepAloft_ && hero() && hero()->getPositionY() < 300) {
+            hero()->setPositionY(700);
+            hero()->setAcceleration(0);
+        }
+        harness_->stepFrame();
+    }
+}
+
 void BattleTest::tap(const engine::Vec2& at) {
     harness_->touchDown(at);
     harness_->touchUp(at);

@@ -43,7 +43,9 @@ protected:
     GameLayer* world() const;
     GameUILayer* hud() const;
 
-    void step(int frames) { harness_->stepFrames(frames); }
+    // Runs frames; with keepAloft_ set, a hero that has dropped below 300 is put back at 700
+    // first, so long waits do not end in a fall death.
+    void step(int frames);
     // Touch down and up at `at` (two frames: the touch begins in the first).
     void tap(const engine::Vec2& at = engine::Vec2(320, 480));
     // The first tap of the battle, then frames until the first boss stands (0.2 s smoke).
@@ -70,6 +72,7 @@ protected:
     int savedDiamond() const;
     void setSavedMoney(int gold, int diamond);
 
+    bool keepAloft_ = false;
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<engine::Harness> harness_;
 };
