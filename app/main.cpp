@@ -32,6 +32,24 @@ void findAssetRoot() {
         "No asset folder \"res\" in the working directory; pictures and sounds will be missing");
 }
 
+// Paths on the command line are the user's, relative to where the game was started, even
+// when it then works from its source tree to find its assets.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+void makePathsAbsolute(runner::Options& o) {
+    o.dataDir = absolute(o.dataDir);
+    o.scriptPath = absolute(o.scriptPath);
+    o.statePath = absolute(o.statePath);
+    o.screenshotLast = absolute(o.screenshotLast);
+    o.recordPath = absolute(o.recordPath);
+    for (auto& shot : o.screenshots) shot.second = absolute(shot.second);
+}
+
 bool readScript(const std::string& path, runner::Script& script, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -61,6 +79,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demon-sky: %s (see --help)\n", error.c_str());
         return runner::kExitUsage;
     }
+    makePathsAbsolute(options);
     runner::Script script;
     if (!options.scriptPath.empty() && !readScript(options.scriptPath, script, error)) {
         std::fprintf(stderr, "demon-sky: %s\n", error.c_str());
