@@ -50,9 +50,8 @@ public:
     engine::Sprite* getPicture() const { return picture_; }
 
     // Turns the picture, not the node, so the bullet's flight line and its hit box origin
-    // stay put while an aimed or spinning picture turns. Rotate actions reach it through
-    // the node's virtual setRotation.
-    void setRotation(float degrees);
+    // stay put while an aimed or spinning picture turns. Rotate actions reach it too.
+    void setRotation(float degrees) override;
 
     // The hit box in the world layer: the picture's box (with its rotation and scale) moved
     // so its origin is the bullet's position; 5 x 5 for a plain bullet.
