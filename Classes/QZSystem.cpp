@@ -1,6 +1,9 @@
 #include "QZSystem.h"
 
+#include "CartoonLayer.h"
 #include "GameBLL.h"
+#include "GameLogoLayer.h"
+#include "MainMenuLayer.h"
 #include "QZTools.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -45,16 +48,13 @@ void show(engine::Scene* scene) {
 void QZSystem::sendEvent(QZEvent event, engine::Object* argument) {
     switch (event) {
         case QZEventLogo:
-            // Until the logo screen lands, start-up opens a battle on a random battlefield.
-            show(gameScene(nullptr, &lastBattlefield_));
+            show(GameLogoLayer::createScene());
             break;
         case QZEventMainMenu:
-            // Until the main menu lands, "back" starts a new battle.
-            show(gameScene(nullptr, &lastBattlefield_));
+            show(MainMenuLayer::createScene());
             break;
         case QZEventComic:
-            // Until the comic lands it leads where the comic would: the main menu.
-            sendEvent(QZEventMainMenu, nullptr);
+            show(CartoonLayer::createScene());
             break;
         case QZEventGame:
             show(gameScene(argument, &lastBattlefield_));
