@@ -372,7 +372,7 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
     }
     engine::sdl::DesktopOptions d;
     d.fullscreen = options.fullscreen;
-    d.iconPath = "data/imgs/icon.png";
+    d.iconPath = "data/imgs/app_icon.png";
     d.maxSteps = options.frames;
     d.screenshotPath = options.screenshotLast;
     int status = kExitOk;
