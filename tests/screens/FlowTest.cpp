@@ -290,4 +290,25 @@ TEST_F(FlowTest, MenuButtonsOpenTheirPopupsAndTheOthersOnlyClick) {
     EXPECT_NE(find<PopStoreLayer>(), nullptr);
 }
 
+TEST_F(FlowTest, GameOverBackReachesTheMenu) {
+    show(MainMenuLayer::createScene());
+    ASSERT_TRUE(press("Button_paly_anniou"));
+    step(1);
+    ASSERT_NE(GameBLL::peekInstance(), nullptr);
+    tap(engine::Vec2(320, 480));  // the first touch starts the battle; then the hero falls
+    ASSERT_LT(stepUntil([] { return find<PopLoseLayer>() != nullptr; }, 60 * 60), 60 * 60);
+    // "Back" shows once the revival offer has run out and the results are counted up.
+    const auto backShown = [] {
+        auto* b = widget("Button_fanhui_yoxui");
+        return b && b->isVisibleInTree() && b->isTouchEnabled();
+    };
+    ASSERT_LT(stepUntil(backShown, 60 * 20), 60 * 20);
+    step(30);
+    ASSERT_TRUE(press("Button_fanhui_yoxui"));
+    step(1);
+    EXPECT_NE(find<MainMenuLayer>(), nullptr);
+    EXPECT_EQ(find<PopLoseLayer>(), nullptr);
+    EXPECT_FALSE(engine::Audio::shared().recorder()->musicPaused()) << "the menu resumes the music";
+}
+
 }  // namespace
