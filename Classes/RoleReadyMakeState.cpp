@@ -31,8 +31,16 @@ void RoleReadyMakeState::enter(PlayRole* hero) {
     // the hero still waits the same 1.9 s.
     engine::Retained<PlayRole> held(hero);
     engine::Action* toMack = engine::Call::create([held] {
-        if (held->getFSM()->isInState(RoleReadyMakeState::instance()))
+        if (held->getFSM()->isInState(RoleReadyMakeState::instance())) {
             held->getFSM()->changeState(RoleMackState::instance());
+            return;
+        }
+        // A bullet in the same collision pass as the orb cut the opening short (the hero is
+        // blinking or dying): call the transformation off, or the battle would stay in its
+        // transformation state, with no collisions and no pickups, for good.
+        GameBLL* owner = held->getOwnerBLL();
+        if (owner && owner->getFSM()->isInState(GameStateRoleMack::instance()))
+            owner->getFSM()->backState();
     });
     if (world) {
         world->runAction(engine::Sequence::create({

@@ -181,3 +181,26 @@ TEST_F(HeroBattleTest, TheOldBattlesDyingHeroNeverReachesTheNextBattle) {
     EXPECT_TRUE(in<RoleFlyState>(hero()));
     EXPECT_EQ(hero()->getHpCurr(), hero()->getHpInit());
 }
+
+TEST_F(HeroBattleTest, ABulletInTheSamePassAsTheOrbCallsTheTransformationOff) {
+    startBattle();
+    step(8);
+    boss()->launch3(hero());
+    ASSERT_FALSE(boss()->getBullets().empty());
+    // The pass takes the orb first, which snaps the hero to (40, 450), then the bullets.
+    boss()->getBullets()[0]->setPosition(50, 460);
+    hero()->setPosition(40, 700);
+    dropOnHero(CollisionBase::Stunt);
+    const int lives = hero()->getHpCurr();
+    step(1);
+    EXPECT_EQ(hero()->getHpCurr(), lives - 1);
+    EXPECT_TRUE(in<RoleInvincibleState>(hero()));
+    EXPECT_TRUE(in<GameStateRoleMack>(bll()));
+    EXPECT_EQ(hero()->getChildByTag(PlayRole::kMakeEffectTag), nullptr);
+
+    step(114);  // the zoom is over: the battle runs again and the boss patrols
+    EXPECT_TRUE(in<GameStateRun>(bll()));
+    EXPECT_TRUE(in<EnemyWaitState>(boss()));
+    EXPECT_FALSE(in<RoleMackState>(hero()));
+    EXPECT_NEAR(world()->getScale(), 1.0f, 1e-4);
+}
