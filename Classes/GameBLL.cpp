@@ -12,6 +12,7 @@
 #include "EnemyFearState.h"
 #include "EnemyWaitState.h"
 #include "GameLayer.h"
+#include "GameStateRoleMack.h"
 #include "GameStateRun.h"
 #include "GameStateStart.h"
 #include "GameUILayer.h"
@@ -357,6 +358,11 @@ void GameBLL::collision() {
         if (pickup->getIsRemove()) removed.push_back(pickup);
     }
     for (auto& pickup : removed) gameLayer_->removeTools(pickup.get());
+
+    // An orb taken in this pass has begun the transformation: from now on bullets pass
+    // harmlessly. A hit here would cut the opening short and leave the battle waiting for a
+    // transformation that never comes.
+    if (fsm_->isInState(GameStateRoleMack::instance())) return;
 
     heroRect = hero->getCollisionRect();
     if (Enemy* boss = currEnemy_) {

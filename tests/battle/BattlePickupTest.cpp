@@ -227,3 +227,21 @@ TEST_F(BattlePickupTest, TransformationFromOrbToTheEndOfTheBlink) {
     stepUntil([this] { return hero()->getFSM()->isInState(RoleFlyState::instance()); }, 200);
     EXPECT_TRUE(hero()->getFSM()->isInState(RoleFlyState::instance()));
 }
+
+TEST_F(BattlePickupTest, OrbAndBulletInOnePassTransformAndCostNoLife) {
+    startBattle();
+    ASSERT_NE(boss(), nullptr);
+    boss()->launch3(hero());
+    BulletBase* bullet = boss()->getBullets()[0].get();
+    bullet->stopAllActions();
+    const int lives = hero()->getHpCurr();
+    dropOnHero(CollisionBase::Stunt);
+    bullet->setPosition(hero()->getPosition());
+    bll()->collision();
+    EXPECT_EQ(hero()->getHpCurr(), lives);
+    EXPECT_TRUE(bullet->isVisible());
+    EXPECT_TRUE(hero()->getFSM()->isInState(RoleReadyMakeState::instance()));
+    stepUntil([this] { return hero()->getFSM()->isInState(RoleMackState::instance()); }, 200);
+    EXPECT_TRUE(hero()->getFSM()->isInState(RoleMackState::instance()));
+    EXPECT_TRUE(bll()->getFSM()->isInState(GameStateRoleMack::instance()));
+}
