@@ -52,7 +52,6 @@ std::vector<BotAction> Autopilot::act(std::int64_t frame) {
     if (scene != lastScene_) {
         lastScene_ = scene;
         sceneSince_ = frame;
-        lastBulletPos_.clear();
     }
     std::vector<engine::Node*> popups = openPopups();
     if (!popups.empty()) {
@@ -148,6 +147,8 @@ void Autopilot::battle(std::vector<BotAction>& out) {
         if (frame_ - sceneSince_ >= 30 && frame_ - lastTap_ > 30) {
             out.push_back(BotAction{kBattleTap});
             lastTap_ = frame_;
+            jumpStart_ = frame_;
+            jumpStartY_ = hero->getPositionY();
         }
         return;
     }
@@ -168,78 +169,109 @@ void Autopilot::battle(std::vector<BotAction>& out) {
     if (heroState == "RoleReadyMakeState" || heroState == "RoleKillState") return;
 
     const engine::Rect heroRect = hero->getCollisionRect();
-    const float heroX = heroRect.origin.x + heroRect.size.width / 2;
     const float heroY = hero->getPositionY();
+    const float heroX = heroRect.origin.x + heroRect.size.width / 2;
+    // The hero's box relative to its position, a little inflated: bullets are small.
+    const float boxBelow = heroY - heroRect.origin.y + 10;
+    const float boxAbove = heroRect.origin.y + heroRect.size.height - heroY + 10;
+    const float boxLeft = heroRect.origin.x - 10,
+                boxRight = heroRect.origin.x + heroRect.size.width + 10;
 
-    // Bullets: where they are and how fast they were seen to move.
+    // Bullets near the hero's column: where they are and where they are going.
     std::vector<Threat> threats;
-    std::unordered_map<const void*, engine::Vec2> seen;
     if (Enemy* boss = bll->getCurrEnemy()) {
         for (const auto& b : boss->getBullets()) {
             if (!b || !b->isVisible()) continue;
             const engine::Vec2 p = b->getPosition();
-            auto last = lastBulletPos_.find(b.get());
+            // Bullets keep to their flight plan: a wait at the start, a straight run to its
+            // end, a hold there. One still waiting is taken as leaving now.
+            const BulletFlight& flight = b->getFlight();
+            const engine::Vec2 end = flight.end();
             engine::Vec2 v(0, 0);
-            if (last != lastBulletPos_.end()) v = p - last->second;
-            seen[b.get()] = p;
+            const float frames = std::max(1.0f, flight.flyTime * 60.0f);
+            const bool atEnd = std::fabs(p.x - end.x) < 0.5f && std::fabs(p.y - end.y) < 0.5f;
+            if (!atEnd) v = (end - flight.start) / frames;
+            // Only what can reach the hero's column within the look-ahead matters.
+            const float reach = p.x + v.x * kLookAhead;
+            if (std::min(p.x, reach) > boxRight + 40 || std::max(p.x, reach) < boxLeft - 40)
+                continue;
             threats.push_back(Threat{p, v});
         }
     }
-    lastBulletPos_.swap(seen);
 
-    // Score candidate heights: bullets passing near the hero's column are costly, a pickup
-    // ahead is worth going for, and moving far is a little costly.
+    // A pickup ahead is worth steering onto.
     float goal = kCruise;
-    GameLayer* world = bll->getGameLayer();
-    float pickupY = -1, pickupDist = 1e9f;
-    if (world) {
+    if (GameLayer* world = bll->getGameLayer()) {
+        float nearest = 1e9f;
         for (const auto& tool : world->getToolsList()) {
             if (!tool || !tool->getParent()) continue;
             const engine::Vec2 p = world->convertToNodeSpace(
                 tool->getParent()->convertToWorldSpace(tool->getPosition()));
             const float ahead = p.x - heroX;
-            if (ahead < -30 || ahead > 520) continue;
-            if (ahead < pickupDist) {
-                pickupDist = ahead;
-                pickupY = p.y;
-            }
-        }
-    }
-    float bestCost = 1e9f;
-    for (float y = kLow; y <= kHigh; y += 15) {
-        float cost = std::fabs(y - heroY) * 0.02f;
-        if (pickupY >= 0)
-            cost += std::fabs(y - std::clamp(pickupY, kLow, kHigh)) * 0.06f;
-        else
-            cost += std::fabs(y - kCruise) * 0.01f;
-        for (const Threat& t : threats) {
-            for (int k = 0; k <= kLookAhead; k += 4) {
-                const engine::Vec2 q = t.p + t.v * static_cast<float>(k);
-                const float dx = std::fabs(q.x - heroX);
-                if (dx > 70) continue;
-                const float dy = std::fabs(q.y - y);
-                if (dy < 110) cost += (110 - dy) * (k < 16 ? 2.0f : 1.0f);
-            }
-        }
-        if (cost < bestCost) {
-            bestCost = cost;
-            goal = y;
+            if (ahead < -30 || ahead > 520 || ahead >= nearest) continue;
+            nearest = ahead;
+            goal = std::clamp(p.y, kLow, kHigh);
         }
     }
 
-    // Height control: tap when falling below the goal, or whenever a fall would end near
-    // the floor before a jump could catch it. Never tap near the ceiling.
-    const bool jumping = hero->getIsJump();
-    const float speed = hero->getAcceleration();
-    const float soon = heroY - speed * 6 - PlayRole::kFallStep * 15;
-    bool tap = false;
-    if (!jumping && heroY < goal - 20) tap = true;
-    if (!jumping && soon < kLow - 40) tap = true;
-    if (heroY > kHigh + 40) tap = false;
-    if (tap && frame_ - lastTap_ >= 3) {
+    // Where the hero would be k frames on if the next tap came after `delay` frames (or
+    // never): the jump rises 110 points over 15 frames with a sine ease, rests until its
+    // 19th frame, then the fall speeds up by 0.7 a frame.
+    const bool jumping = hero->getIsJump() && jumpStart_ >= 0;
+    auto simulate = [&](int delay, float* ys) {
+        float y = heroY, speed = hero->getAcceleration();
+        std::int64_t start = jumping ? jumpStart_ : -1;
+        float startY = jumping ? jumpStartY_ : heroY;
+        for (int k = 1; k <= kLookAhead; ++k) {
+            const std::int64_t f = frame_ + k - 1;
+            if (k - 1 == delay && y < PlayRole::kJumpCeiling) {
+                start = f;
+                startY = y;
+                speed = 0;
+            }
+            if (start >= 0 && f - start < 19) {
+                const float t = std::min(1.0f, static_cast<float>(f - start + 1) / 15.0f);
+                y = startY + 110.0f * std::sin(t * 1.5707964f);
+            } else {
+                start = -1;
+                y -= speed;
+                speed += PlayRole::kFallStep;
+            }
+            ys[k] = y;
+        }
+    };
+    const int delays[] = {0, 4, 8, 13, 19, 26, 1000};
+    int bestDelay = 1000;
+    float bestCost = 1e30f;
+    float ys[kLookAhead + 1];
+    for (int delay : delays) {
+        simulate(delay, ys);
+        float cost = 0;
+        for (int k = 1; k <= kLookAhead; ++k) {
+            const float y = ys[k];
+            if (y < kLow - 60) cost += 400;
+            if (y < PlayRole::kFloor + 15) cost += 5000;
+            if (y > kHigh + 60) cost += 60;
+            for (const Threat& t : threats) {
+                const engine::Vec2 q = t.p + t.v * static_cast<float>(k);
+                if (q.x >= boxLeft && q.x <= boxRight && q.y >= y - boxBelow && q.y <= y + boxAbove)
+                    cost += 3000.0f / static_cast<float>(k + 2);
+            }
+        }
+        cost += std::fabs(ys[kLookAhead] - goal) * 0.6f;
+        if (delay == 0) cost += 2;  // a tap costs a little: hold still when it is all alike
+        if (cost < bestCost) {
+            bestCost = cost;
+            bestDelay = delay;
+        }
+    }
+    if (bestDelay == 0 && frame_ - lastTap_ >= 2) {
         out.push_back(BotAction{kBattleTap});
         lastTap_ = frame_;
+        jumpStart_ = frame_;
+        jumpStartY_ = heroY;
     }
+    const float pickupY = goal == kCruise ? -1.0f : goal;
     mood_ = pickupY >= 0 ? "after a pickup" : (threats.empty() ? "cruising" : "dodging");
 }
 

@@ -44,11 +44,12 @@ private:
     std::uint64_t rng_;
     std::int64_t frame_ = 0;
     std::int64_t lastTap_ = -1000;
+    std::int64_t jumpStart_ = -1;
+    float jumpStartY_ = 0;
     std::int64_t popupSince_ = -1;
     const void* popupSeen_ = nullptr;
     std::int64_t sceneSince_ = 0;
     std::string lastScene_;
-    std::unordered_map<const void*, engine::Vec2> lastBulletPos_;
     std::string mood_ = "idle";
 };
 
