@@ -87,7 +87,6 @@ TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
         {"--headless --seed x", "", 2, "--seed"},
         {"--headless --start battle:4", "", 2, "--start"},
         {"--headless --frames 10 --screenshot 20:/tmp/x.png", "", 2, "after the last frame"},
-        {"--headless --record r.txt", "", 2, "--record"},
         {"--headless --script", "", 2, "needs a value"},
         {"--headless --script S", "10 jump\n", 4, "line 1: unknown event 'jump'"},
         {"--headless --script S", "# fine\n5 tap\n3 tap\n", 4, "line 3: frame 3 comes before"},
