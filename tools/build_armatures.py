@@ -63,12 +63,16 @@ def hero(i, p):
     dparts = ch.hero_parts(p, True)
     bones = [{"name": "root"}]
     normal, demon = [], []
+    # the parts were drawn with a margin round the 200-unit box
+    m = ch.HERO_MARGIN
+    units, origin = 200 + 2 * m, (100 + m, 112 + m)
     for z, (name, _, pivot) in enumerate(parts, 1):
-        bones.append(placed_bone(name, "data/guge/hero%02d/%s.png" % (i, name), pivot, 200, (100, 112), z))
+        bones.append(placed_bone(name, "data/guge/hero%02d/%s.png" % (i, name), (pivot[0] + m, pivot[1] + m),
+                                 units, origin, z))
         normal.append(name)
     for z, (name, _, pivot) in enumerate(dparts):
-        bones.append(placed_bone("d_" + name, "data/guge/hero%02d/d_%s.png" % (i, name), pivot, 200, (100, 112), z,
-                                 opacity=0))
+        bones.append(placed_bone("d_" + name, "data/guge/hero%02d/d_%s.png" % (i, name), (pivot[0] + m, pivot[1] + m),
+                                 units, origin, z, opacity=0))
         demon.append("d_" + name)
     # the claw swipe in front of the demon, seen only while it strikes
     bones.append({"name": "slash", "parent": "root", "image": "data/guge/zhuazi/slash.png", "position": [76, 12],

@@ -17,7 +17,12 @@ BOSSES = json.load(open(os.path.join(SRC, "art", "bosses.json"), encoding="utf-8
 UI = json.load(open(os.path.join(SRC, "art", "ui_texts.json"), encoding="utf-8"))
 INK = ch.INK
 HERO_PX = 140     # the 200-unit hero box drawn at 140 points: a hero about 110 tall
-BOSS_PX = 260     # the 300-unit boss box: a boss about 240 tall
+BOSS_PX = 250     # the 300-unit box of the first boss: a boss about 230 tall
+
+
+def boss_px(i):
+    """Each boss a little larger than the one before; the lord of chaos towers over all."""
+    return BOSS_PX + 7 * (i - 1) if i < len(BOSSES) else 340
 
 
 
@@ -148,14 +153,17 @@ def actors():
         for demon in (False, True):
             for name, svg, pivot in ch.hero_parts(p, demon, uid + ("d" if demon else "n")):
                 rel = "data/guge/hero%02d/%s%s.png" % (i, "d_" if demon else "", name)
-                add(rel, HERO_PX, HERO_PX, svg, vw=200, vh=200, crop=True)
+                m = ch.HERO_MARGIN
+                px = HERO_PX * (200 + 2 * m) // 200
+                add(rel, px, px, '<g transform="translate(%s,%s)">%s</g>' % (m, m, svg), vw=200 + 2 * m,
+                    vh=200 + 2 * m, crop=True)
     for i, b in enumerate(BOSSES, 1):
         uid = "b%02d" % i
         add("data/imgs/boss_head_%02d.png" % i, 80, 80, _head_frame(ch.boss_full(b, "normal", uid), "#ff5a5a", uid,
                                                                    (20, 20, 260, 260)), vw=80, vh=80)
         add("data/imgs/boss_bullet_%02d.png" % i, 32, 32, ch.boss_bullet(b, uid + "x"), vw=40, vh=40)
         for mood in ("normal", "fear", "hit"):
-            add("data/guge/boss%02d/%s.png" % (i, mood), BOSS_PX, BOSS_PX, ch.boss_full(b, mood, uid + mood),
+            add("data/guge/boss%02d/%s.png" % (i, mood), boss_px(i), boss_px(i), ch.boss_full(b, mood, uid + mood),
                 vw=300, vh=300, crop=True)
 
 
@@ -216,10 +224,8 @@ def pickups():
     o, d = heart(32, 30, 22, "hs")
     d += rad_grad("hsg", [(0, "#ff7d9a", 0.7), (1, "#ff7d9a", 0)])
     add("data/imgs/shengming.png", 64, 64, '<circle cx="32" cy="32" r="31" fill="url(#hsg)"/>' + o, d)
-    # default boss bullet: a hot red orb
-    d = rad_grad("bz", [(0, "#ffffff"), (0.4, "#ff9a3d"), (1, "#c7172a")]) + rad_grad("bzg", [(0, "#ff5a1f", 0.8), (1, "#ff5a1f", 0)])
-    add("data/imgs/boss_zidan.png", 28, 28, '<circle cx="14" cy="14" r="14" fill="url(#bzg)"/>'
-        '<circle cx="14" cy="14" r="8" fill="url(#bz)" stroke="%s" stroke-width="1.5"/>' % INK, d)
+    # the plain volley bullet: the warning look every enemy bullet shares
+    add("data/imgs/boss_zidan.png", 28, 28, ch.common_bullet("bz"))
     # the hero's missile and devil shot (both fly to the right)
     d = lin_grad("ms", [(0, "#ffffff"), (1, "#8a9ab3")]) + rad_grad("mf", [(0, "#fff36b"), (1, "#ff5a1f", 0)])
     add("data/imgs/daodanfashe.png", 56, 24,
