@@ -65,8 +65,14 @@ def far(fid):
         for x in (180, 470):
             o += ('<path d="M%s,760 L%s,470 L%s,470 L%s,760 Z" fill="%s"/>' % (x - 150, x - 26, x + 26, x + 150, f["far"]))
             o += ('<ellipse cx="%s" cy="468" rx="40" ry="14" fill="#ffb347" opacity="0.8" filter="url(#soft)"/>' % x)
-            o += ('<path d="M%s,470 C%s,520 %s,540 %s,600" stroke="#ff7a1f" stroke-width="6" fill="none" opacity="0.8"/>'
-                  % (x, x + 10, x - 8, x + 4))
+            # lava pours from the crater and widens down the cone: a flow, not a thread
+            flow = ("M%s,470 C%s,520 %s,560 %s,640 C%s,690 %s,730 %s,760 L%s,760 C%s,720 %s,680 %s,636 "
+                    "C%s,570 %s,520 %s,470 Z" % (x - 12, x - 8, x - 30, x - 22, x - 40, x - 30, x - 52,
+                                                 x + 20, x + 14, x + 30, x + 16, x + 20, x + 4, x + 12))
+            o += '<path d="%s" fill="#ff7a1f" opacity="0.55" filter="url(#soft)"/>' % flow
+            o += '<path d="%s" fill="#ff9a2e" stroke="#3a0a0a" stroke-width="2.5"/>' % flow
+            o += ('<path d="M%s,478 C%s,540 %s,600 %s,700" stroke="#ffe27a" stroke-width="4" fill="none" '
+                  'stroke-linecap="round"/>' % (x, x - 6, x - 10, x - 16))
     o += '<path d="%s" fill="%s"/>' % (_ridge(rng, 760, 140, 9, jag=f["kind"] == "ice"), f["far"])
     # clouds
     for _ in range(5):
@@ -117,7 +123,8 @@ def ground(fid):
     rng = random.Random(300 + fid)
     gw, gh = W, GROUND_H
     defs = lin_grad("gr", [(0, shade(f["ground"], 0.15)), (1, shade(f["ground"], -0.35))])
-    o = '<rect x="0" y="34" width="%s" height="%s" fill="url(#gr)"/>' % (gw, gh)
+    # the body starts below the wave's deepest dip, so no flat edge shows above the top band
+    o = '<rect x="0" y="44" width="%s" height="%s" fill="url(#gr)"/>' % (gw, gh)
     # top edge: a wave with whole periods across the tile
     import math
     pts = []

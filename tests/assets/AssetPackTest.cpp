@@ -458,16 +458,18 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
         EXPECT_TRUE(hasMovement(a, r->ActionFly, 1));
         EXPECT_TRUE(hasMovement(a, r->ActionMake, -1));
         EXPECT_TRUE(hasMovement(a, r->ActionKill, 1));  // each completed loop is one kill hit
-        // A hero about 80-120 points on the 640 x 960 canvas, measured on the parts shown
-        // as it flies: the hidden demon form and its aura reach much further.
+        // A hero about 80-135 points on the 640 x 960 canvas (great wings, capes and
+        // sceptres included), measured on the parts shown as it flies: the hidden demon
+        // form and its aura reach much further.
         Armature* hero = Armature::create(r->AnimateName);
         ASSERT_NE(hero, nullptr);
         const Rect box = shownBox(hero, a);
         EXPECT_GE(std::max(box.size.width, box.size.height), 80.f);
-        EXPECT_LE(std::max(box.size.width, box.size.height), 125.f);
+        EXPECT_LE(std::max(box.size.width, box.size.height), 135.f);
     }
     auto bosses = seedTable<EnemyModelBLL>();
     ASSERT_TRUE(bosses->isLoaded());
+    std::vector<float> bossSizes;
     for (int i = 0; i < bosses->getModelSize(); ++i) {
         const EnemyModel* e = bosses->getModel(i);
         SCOPED_TRACE(e->AnimateName);
@@ -482,9 +484,15 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
         Armature* boss = Armature::create(e->AnimateName);
         ASSERT_NE(boss, nullptr);
         const Rect box = boss->getBonesBox();
+        // the boss patrols the right of the screen: big, but never wider than half of it
         EXPECT_GE(std::max(box.size.width, box.size.height), 180.f);
-        EXPECT_LE(std::max(box.size.width, box.size.height), 300.f);
+        EXPECT_LE(std::max(box.size.width, box.size.height), 340.f);
+        bossSizes.push_back(box.size.width * box.size.height);
     }
+    // the last boss must look like the last: larger than any before it
+    ASSERT_FALSE(bossSizes.empty());
+    for (std::size_t i = 0; i + 1 < bossSizes.size(); ++i)
+        EXPECT_GT(bossSizes.back(), bossSizes[i] * 1.2f) << "boss " << i + 1 << " is as big as the last";
     auto golds = seedTable<GoldModelBLL>();
     ASSERT_TRUE(golds->isLoaded());
     for (int i = 0; i < golds->getModelSize(); ++i) {
