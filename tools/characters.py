@@ -40,14 +40,14 @@ def demon_wing(p, front, uid):
     x, y = (84, 104) if front else (96, 96)
     rot = -10 if front else 14
     s = 1.0 if front else 0.86
-    g = rad_grad(uid + "dw", [(0, "#ffb02e"), (0.3, "#e8303c"), (0.7, shade(hue_shift(col, 0, 0.2), -0.05)),
-                              (1, shade(col, -0.4))], 0.95, 0.95, 1.1)
+    # lit from the shoulder: gold, then fire red, and the hero's own wing colour only at the rim
+    g = rad_grad(uid + "dw", [(0, "#ffe27a"), (0.22, "#ff9a2e"), (0.55, "#e8303c"),
+                              (0.85, shade(hue_shift(col, 0, 0.25), 0.05)), (1, shade(col, -0.25))], 0.95, 0.95, 1.05)
     out = '<defs>%s</defs><g transform="translate(%s,%s) rotate(%s) scale(%s)">' % (g, x, y, rot, s)
     out += '<path d="%s" fill="url(#%sdw)" %s/>' % (DEMON_WING, uid, _st(SW / s))
-    out += ('<path d="M0,0 L-62,-88 M0,0 L-100,-64 M0,0 L-110,-22 M0,0 L-86,-6" fill="none" stroke="%s" '
-            'stroke-width="%s" stroke-linecap="round"/>' % (INK, 4.2 / s))
-    out += ('<path d="M-4,-4 L-58,-80 M-4,-3 L-94,-60 M-4,-2 L-102,-22" fill="none" stroke="#ffd23f" '
-            'stroke-width="%s" stroke-linecap="round" opacity="0.9"/>' % (1.8 / s))
+    # the wing's bones: one arm along the top edge, two fingers curving into the membrane
+    out += ('<path d="M0,0 C-10,-30 -30,-64 -62,-88 M-34,-52 C-56,-60 -80,-64 -100,-64 M-30,-30 C-60,-30 -90,-26 '
+            '-110,-22" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>' % (INK, 3.4 / s))
     # a claw at the wrist and flames licking off the spikes
     out += '<path d="M-62,-88 L-72,-100 L-56,-92 Z" fill="#fff1c9" %s/>' % _st(2 / s)
     for fx, fy, fr in ((-100, -64, -40), (-110, -22, -70), (-86, -40, -60)):
@@ -433,11 +433,11 @@ def boss_full(b, mood="normal", uid="bo"):
         o += boss_mouth(156, 112, 40, mood, False)
         o += _sweat(mood, 215, 50)
     elif sh == "octopus":
-        for i, x in enumerate([50, 90, 130, 170, 210, 250]):
+        for i, x in enumerate([44, 74, 104, 134, 166, 196, 226, 256]):
             o += ('<path d="M%s,170 C%s,220 %s,250 %s,280" fill="none" stroke="%s" stroke-width="26" '
                   'stroke-linecap="round"/><path d="M%s,170 C%s,220 %s,250 %s,280" fill="none" stroke="%s" '
-                  'stroke-width="19" stroke-linecap="round"/>' % (x, x - 20 + i * 6, x + 10, x - 10, INK, x,
-                                                                   x - 20 + i * 6, x + 10, x - 10, d))
+                  'stroke-width="19" stroke-linecap="round"/>' % (x, x - 20 + i * 5, x + 10, x - 10, INK, x,
+                                                                   x - 20 + i * 5, x + 10, x - 10, d))
         o += '<path d="M40,190 C30,60 270,60 260,190 Z" %s/>' % F
         o += '<circle cx="110" cy="100" r="10" fill="%s" opacity="0.5"/><circle cx="200" cy="90" r="14" fill="%s" opacity="0.5"/>' % (d, d)
         o += boss_eyes([(115, 140, 24), (185, 140, 24)], mood)
@@ -516,7 +516,7 @@ def boss_full(b, mood="normal", uid="bo"):
         pts = []
         for k in range(28):
             a = math.radians(k * 360 / 28.0)
-            r = 146 if k % 2 == 0 else 104 + (k % 4) * 6
+            r = 140 if k % 2 == 0 else 102 + (k % 4) * 6
             pts.append("%.1f,%.1f" % (150 + r * math.cos(a), 158 + r * 0.98 * math.sin(a)))
         o += '<path d="M%s Z" fill="none" stroke="#ff7df0" stroke-width="10" stroke-linejoin="round"/>' % " L".join(pts)
         o += '<path d="M%s Z" fill="#3a0850" %s/>' % (" L".join(pts), _st(4))
@@ -569,6 +569,10 @@ BULLET_SHAPES = {
     "ink": "M20,6 C29,6 33,13 31,18 C36,21 34,32 24,31 C19,36 10,33 10,27 C4,25 4,15 10,13 C11,8 15,6 20,6 Z",
     "gear": ("M17,4 L23,4 L24,9 L28,11 L32,8 L36,12 L33,16 L35,20 L36,23 L31,25 L29,29 L32,33 L28,36 "
              "L24,33 L20,35 L17,35 L16,31 L12,29 L8,32 L4,28 L7,24 L5,20 L5,17 L9,15 L11,11 L8,7 L12,4 L16,7 Z"),
+    "bubble": "M20,5 C29,5 35,11 35,20 C35,29 29,35 20,35 C11,35 5,29 5,20 C5,11 11,5 20,5 Z",
+    "seed": "M37,20 C32,13 24,11 16,12 C8,13 4,17 4,20 C4,23 8,27 16,28 C24,29 32,27 37,20 Z",
+    "breath": ("M38,20 C36,28 26,33 16,31 C20,28 18,26 12,27 C16,24 14,22 6,22 C12,19 12,17 4,14 "
+               "C14,13 16,11 12,8 C22,7 36,10 38,20 Z"),
     "fireball": "M37,20 C37,27 31,32 24,32 C16,32 11,28 4,30 C8,26 6,24 2,22 C7,20 7,18 3,14 C10,15 15,8 24,8 C31,8 37,13 37,20 Z",
     "star": "M20,3 L25,14 L37,15 L28,23 L31,36 L20,29 L9,36 L12,23 L3,15 L15,14 Z",
 }
@@ -584,7 +588,12 @@ def boss_bullet(b, uid="bb"):
         o += '<circle cx="20" cy="20" r="4.5" fill="%s"/>' % INK
     elif s == "ink":
         o += '<circle cx="15" cy="15" r="2.5" fill="#f4ffc8"/>'
-    elif s in ("drop", "fireball", "leaf"):
+    elif s == "bubble":
+        o += ('<ellipse cx="14" cy="14" rx="5" ry="3.4" transform="rotate(-35 14 14)" fill="#f4ffc8"/>'
+              '<circle cx="26" cy="27" r="2" fill="#f4ffc8"/>')
+    elif s == "seed":
+        o += '<path d="M10,20 C18,17 26,17 34,20" fill="none" stroke="%s" stroke-width="1.8"/>' % INK
+    elif s in ("drop", "fireball", "leaf", "breath"):
         o += '<ellipse cx="16" cy="17" rx="4" ry="2.6" fill="#f4ffc8"/>'
     elif s == "leaf":
         pass
@@ -954,6 +963,7 @@ BOSS_FIT = {"griffin": "translate(14,34) scale(0.88)", "black_dragon": "translat
 NAMED_BOSSES = {"toad": boss_toad, "bone_wyvern": boss_bone_wyvern, "griffin": boss_griffin,
                 "frost_giant": boss_frost_giant, "tengu": boss_tengu, "tree_demon": boss_tree_demon,
                 "machine": boss_machine, "black_dragon": boss_black_dragon}
+NAMED_BOSSES["rock_giant"] = lambda b, mood, F: boss_rock_giant(b, mood, F)
 
 
 # ---------------------------------------------------------------- what each hero's name promises
@@ -1086,4 +1096,33 @@ def fox_tails(p, demon, uid):
         o += ('<g transform="translate(78,146) rotate(%s)"><path d="M0,0 C20,-10 44,-8 60,-2 C66,0 70,4 74,0 '
               'C70,10 60,14 50,12 C34,10 16,8 0,6 Z" fill="%s" %s/><path d="M58,-1 C64,1 70,4 74,0 C70,10 62,12 56,10 Z" '
               'fill="#fff6ea"/></g>' % (a, col, _st(2.5)))
+    return o
+
+
+def boss_rock_giant(b, mood, F):
+    c, d = b["body"], b["dark"]
+    moss = "#5f8a3a"
+    o = ""
+    # boulder fists on stony arms
+    o += '<path d="M70,132 L40,150 L26,196 L52,204 L64,170 L86,160 Z" %s/>' % _fl(d)
+    o += '<path d="M230,132 L262,150 L276,196 L250,204 L238,170 L214,160 Z" %s/>' % _fl(d)
+    o += '<path d="M10,200 L22,178 L52,174 L70,192 L66,226 L40,238 L14,226 Z" %s/>' % F
+    o += '<path d="M290,200 L278,178 L248,174 L230,192 L234,226 L260,238 L286,226 Z" %s/>' % F
+    # legs of stacked stone
+    o += '<path d="M96,238 L90,280 L138,282 L140,240 Z M164,240 L162,282 L212,280 L206,238 Z" %s/>' % _fl(d)
+    # the craggy body
+    o += ('<path d="M64,128 L92,100 L130,108 L170,98 L212,106 L240,132 L246,180 L230,232 L196,252 L150,258 '
+          'L104,250 L70,228 L56,180 Z" %s/>' % F)
+    o += ('<path d="M100,150 L120,170 L112,196 M190,140 L176,176 L196,204 M140,214 L160,236" fill="none" '
+          'stroke="%s" stroke-width="3.5" stroke-linecap="round"/>' % d)
+    o += ('<path d="M72,140 C80,124 100,118 110,124 C100,132 86,136 72,140 Z M200,110 C216,110 232,120 236,132 '
+          'C222,128 208,122 200,110 Z M120,248 C134,240 160,240 172,250 C156,254 136,254 120,248 Z" fill="%s" %s/>'
+          % (moss, _st(2)))
+    # the head: a boulder with a heavy brow
+    o += '<path d="M108,44 L140,28 L184,34 L206,62 L202,100 L176,116 L130,116 L104,98 L98,66 Z" %s/>' % F
+    o += '<path d="M112,46 C130,34 170,32 196,50 C180,44 140,44 112,46 Z" fill="%s" %s/>' % (moss, _st(2))
+    o += '<path d="M112,70 L148,64 L152,76 L114,82 Z M162,64 L198,70 L196,82 L160,76 Z" fill="%s"/>' % d
+    o += boss_eyes([(134, 84, 11), (178, 84, 11)], mood, "#ffb02e", "#3a1a00")
+    o += boss_mouth(156, 104, 40, mood, mood == "normal")
+    o += _sweat(mood, 214, 40)
     return o

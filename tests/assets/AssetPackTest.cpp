@@ -492,7 +492,8 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
     // the last boss must look like the last: larger than any before it
     ASSERT_FALSE(bossSizes.empty());
     for (std::size_t i = 0; i + 1 < bossSizes.size(); ++i)
-        EXPECT_GT(bossSizes.back(), bossSizes[i] * 1.2f) << "boss " << i + 1 << " is as big as the last";
+        EXPECT_GT(bossSizes.back(), bossSizes[i] * 1.2f)
+            << "boss " << i + 1 << " is as big as the last";
     auto golds = seedTable<GoldModelBLL>();
     ASSERT_TRUE(golds->isLoaded());
     for (int i = 0; i < golds->getModelSize(); ++i) {

@@ -53,7 +53,9 @@ void hueSat(const std::uint8_t* p, double& hue, double& sat) {
 
 // The enemy bullets' warning colour: an acid green, a hue band no pickup uses.
 constexpr double kWarnHueLo = 75, kWarnHueHi = 150;
-bool warningHue(double hue) { return hue >= kWarnHueLo && hue <= kWarnHueHi; }
+bool warningHue(double hue) {
+    return hue >= kWarnHueLo && hue <= kWarnHueHi;
+}
 
 struct BulletLook {
     double core = 0;     // luminance of its brightest quarter
@@ -145,7 +147,8 @@ std::vector<double> battlefieldLuminance(Texture& far, Texture& near, int ground
             const double k = b[at + 3] / 255.0;
             std::uint8_t mix[3];
             for (int c = 0; c < 3; ++c)
-                mix[c] = static_cast<std::uint8_t>(std::lround(a[at + c] * (1 - k) + b[at + c] * k));
+                mix[c] =
+                    static_cast<std::uint8_t>(std::lround(a[at + c] * (1 - k) + b[at + c] * k));
             out.push_back(luminance(mix));
         }
     return out;
@@ -169,9 +172,9 @@ TEST_F(BulletReadabilityTest, EveryBulletStandsOutOnEveryBattlefield) {
             for (double bg : spots)
                 if (std::max(contrast(b.core, bg), contrast(b.outline, bg)) >= 3.0) ++seen;
             const double share = double(seen) / double(spots.size());
-            EXPECT_GE(share, 0.95) << path << " on battlefield " << field << ": core "
-                                   << b.core << ", outline " << b.outline << ", readable on "
-                                   << share * 100 << " % of the fighting area";
+            EXPECT_GE(share, 0.95)
+                << path << " on battlefield " << field << ": core " << b.core << ", outline "
+                << b.outline << ", readable on " << share * 100 << " % of the fighting area";
             RecordProperty(path + "@" + std::to_string(field), std::to_string(share));
         }
     }
@@ -194,8 +197,9 @@ TEST_F(BulletReadabilityTest, BulletsShareOneWarningColourUnlikeSnow) {
 // ...and no pickup wears it: of a pickup's vivid pixels, hardly any may be warning green,
 // or a reward looks like a hazard (and a hazard like a reward).
 TEST_F(BulletReadabilityTest, NoPickupWearsTheWarningColour) {
-    for (const char* path : {"data/imgs/gongji_1.png", "data/imgs/gongji_2.png", "data/imgs/gongji_3.png",
-                             "data/imgs/gongji_4.png", "data/imgs/qian.png", "data/imgs/shengming.png"}) {
+    for (const char* path :
+         {"data/imgs/gongji_1.png", "data/imgs/gongji_2.png", "data/imgs/gongji_3.png",
+          "data/imgs/gongji_4.png", "data/imgs/qian.png", "data/imgs/shengming.png"}) {
         Texture* t = picture(path);
         if (!t) continue;
         const auto& px = t->getPixels();
@@ -209,7 +213,8 @@ TEST_F(BulletReadabilityTest, NoPickupWearsTheWarningColour) {
             if (warningHue(hue)) ++green;
         }
         ASSERT_GT(vivid, 0u) << path;
-        EXPECT_LE(double(green) / double(vivid), 0.03) << path << " wears the bullets' warning green";
+        EXPECT_LE(double(green) / double(vivid), 0.03)
+            << path << " wears the bullets' warning green";
     }
 }
 
