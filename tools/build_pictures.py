@@ -66,9 +66,9 @@ def button_shape(w, h, col, uid, r=None, label=None, size=None, icon=""):
     r = h / 2 if r is None else r
     defs = lin_grad(uid, [(0, shade(col, 0.45)), (0.5, col), (1, shade(col, -0.3))])
     o = ('<rect x="3" y="5" width="%s" height="%s" rx="%s" fill="%s"/>'
-         '<rect x="3" y="2" width="%s" height="%s" rx="%s" fill="url(#%s)" stroke="%s" stroke-width="3"/>'
+         '<rect x="3" y="3" width="%s" height="%s" rx="%s" fill="url(#%s)" stroke="%s" stroke-width="3"/>'
          '<rect x="%s" y="6" width="%s" height="%s" rx="%s" fill="#fff" opacity="0.28"/>'
-         % (w - 6, h - 7, r, shade(col, -0.55), w - 6, h - 8, r, uid, INK, r * 0.6 + 4, w - 2 * (r * 0.6 + 4),
+         % (w - 6, h - 7, r, shade(col, -0.55), w - 6, h - 9, r, uid, INK, r * 0.6 + 4, w - 2 * (r * 0.6 + 4),
             (h - 8) * 0.32, (h - 8) * 0.16))
     o += icon
     if label:
@@ -261,10 +261,11 @@ def pickups():
     # the hero's missile and devil shot (both fly to the right)
     d = lin_grad("ms", [(0, "#ffffff"), (1, "#8a9ab3")]) + rad_grad("mf", [(0, "#fff36b"), (1, "#ff5a1f", 0)])
     add("data/imgs/daodanfashe.png", 56, 24,
-        '<ellipse cx="10" cy="12" rx="10" ry="7" fill="url(#mf)"/>'
+        '<g transform="translate(28,12) scale(0.86) translate(-28,-12)"><ellipse cx="10" cy="12" rx="10" ry="7" fill="url(#mf)"/>'
         '<path d="M12,7 L40,7 C48,7 53,10 55,12 C53,14 48,17 40,17 L12,17 Z" fill="url(#ms)" stroke="%s" stroke-width="2"/>'
         '<path d="M40,7 C48,7 53,10 55,12 C53,14 48,17 40,17 Z" fill="#e8303c" stroke="%s" stroke-width="1.5"/>'
-        '<path d="M14,7 L8,1 L22,7 M14,17 L8,23 L22,17" fill="#e8303c" stroke="%s" stroke-width="1.5"/>' % (INK, INK, INK), d)
+        '<path d="M14,7 L8,1 L22,7 M14,17 L8,23 L22,17" fill="#e8303c" stroke="%s" stroke-width="1.5"/></g>'
+        % (INK, INK, INK), d)
     d = rad_grad("zf", [(0, "#fff2ff"), (0.4, "#d23dff"), (1, "#5a0a7a", 0)], 0.7, 0.5, 0.7)
     add("data/imgs/zidanfashe.png", 56, 36,
         '<path d="M2,18 C14,6 30,4 42,8 C54,12 56,24 42,28 C30,32 14,30 2,18 Z" fill="url(#zf)"/>'
@@ -300,7 +301,7 @@ def pickups():
                                                             "#9a90a8", "#5a5068", "sk"))
     # the lightning: a white-hot core in a violet sheath, tall enough to run off the top
     # of the screen from wherever the boss hovers (the armature stretches it twice)
-    pts = [(30, 600), (52, 520), (30, 470), (74, 380), (50, 330), (96, 230), (70, 180), (112, 80), (96, 30), (120, -20)]
+    pts = [(30, 588), (52, 520), (30, 470), (74, 380), (50, 330), (96, 230), (70, 180), (112, 80), (96, 30), (120, -20)]
     line = "M" + " L".join("%s,%s" % p for p in pts)
     branch = "M74,380 L112,350 L128,362 M96,230 L60,200 L44,208 M112,80 L132,60"
     d = BLUR("sg", 6)

@@ -299,7 +299,7 @@ def hero_aura(uid="a"):
 DEMON_SCALE = 1.22
 DEMON_CENTRE = (104, 124)
 # parts are drawn with this much room round the 200-unit box, so wings and flames are never cut
-HERO_MARGIN = 70
+HERO_MARGIN = 100
 
 
 def _demon_grow(svg):
@@ -571,9 +571,9 @@ BULLET_SHAPES = {
              "L24,33 L20,35 L17,35 L16,31 L12,29 L8,32 L4,28 L7,24 L5,20 L5,17 L9,15 L11,11 L8,7 L12,4 L16,7 Z"),
     "bubble": "M20,5 C29,5 35,11 35,20 C35,29 29,35 20,35 C11,35 5,29 5,20 C5,11 11,5 20,5 Z",
     "seed": "M37,20 C32,13 24,11 16,12 C8,13 4,17 4,20 C4,23 8,27 16,28 C24,29 32,27 37,20 Z",
-    "breath": ("M38,20 C36,28 26,33 16,31 C20,28 18,26 12,27 C16,24 14,22 6,22 C12,19 12,17 4,14 "
-               "C14,13 16,11 12,8 C22,7 36,10 38,20 Z"),
-    "fireball": "M37,20 C37,27 31,32 24,32 C16,32 11,28 4,30 C8,26 6,24 2,22 C7,20 7,18 3,14 C10,15 15,8 24,8 C31,8 37,13 37,20 Z",
+    "breath": ("M35,20 C34,28 26,33 16,31 C20,28 18,26 12,27 C16,24 14,22 6,22 C12,19 12,17 4,14 "
+               "C14,13 16,11 12,8 C22,7 34,10 35,20 Z"),
+    "fireball": "M36,20 C36,27 31,32 24,32 C16,32 11,28 6,30 C9,26 8,24 5,22 C9,20 9,18 6,14 C10,15 15,8 24,8 C31,8 37,13 37,20 Z",
     "star": "M20,3 L25,14 L37,15 L28,23 L31,36 L20,29 L9,36 L12,23 L3,15 L15,14 Z",
 }
 
@@ -950,14 +950,14 @@ def boss_black_dragon(b, mood, F):
     o += boss_eyes([(82, 126, 15)], mood, "#ff5a3d")
     if mood == "normal":
         o += ('<path d="M20,156 L30,170 L40,158 L50,172 L60,160 L70,172" fill="#fff" stroke="%s" stroke-width="2"/>' % INK)
-        o += _flame(8, 160, 0.7, -100, "#b37dff", "#ffffff")
+        o += _flame(26, 164, 0.5, -80, "#b37dff", "#ffffff")
     else:
         o += boss_mouth(50, 164, 36, mood, False)
     o += _sweat(mood, 150, 70)
     return o
 
 
-BOSS_FIT = {"griffin": "translate(14,34) scale(0.88)", "black_dragon": "translate(22,18) scale(0.88)",
+BOSS_FIT = {"tree_demon": "translate(9,16) scale(0.94)", "griffin": "translate(14,34) scale(0.88)", "black_dragon": "translate(22,18) scale(0.88)",
             "bone_wyvern": "translate(8,12) scale(0.94)", "frost_giant": "translate(9,12) scale(0.94)",
             "tengu": "translate(9,14) scale(0.94)", "machine": "translate(9,6) scale(0.94)"}
 NAMED_BOSSES = {"toad": boss_toad, "bone_wyvern": boss_bone_wyvern, "griffin": boss_griffin,

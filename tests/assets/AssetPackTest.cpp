@@ -681,6 +681,37 @@ TEST_F(AssetPackTest, MessageBoxContentIsLegibleInBlack) {
     }
 }
 
+// A drawing that runs off its canvas on some sides but not all shows a straight cut there
+// (a wing sliced flat, a shadow with a flat bottom). Pictures that fill their canvas touch
+// all four edges; the rest must keep every edge clear. The battlefield layers and the
+// finger streak tile or stretch, and the lightning runs off the top of the screen.
+TEST_F(AssetPackTest, NoPictureIsCutAtItsEdge) {
+    const std::set<std::string> meetTheirEdges = {"data/guge/shandian/bolt.png",
+                                                  "data/imgs/daohen2.png"};
+    int checked = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kRes + "data")) {
+        if (e.path().extension() != ".png") continue;
+        const std::string rel = fs::relative(e.path(), kRes).generic_string();
+        if (meetTheirEdges.count(rel) || rel.rfind("data/imgs/beijing", 0) == 0) continue;
+        Texture* t = TextureCache::shared().get(rel);
+        ASSERT_FALSE(t->isPlaceholder()) << rel;
+        const auto& px = t->getPixels();
+        const int w = t->getWidth(), h = t->getHeight();
+        const auto alpha = [&](int x, int y) { return px[(std::size_t(y) * w + x) * 4 + 3]; };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = 0; x < w; ++x)
+            top = std::max<int>(top, alpha(x, 0)), bottom = std::max<int>(bottom, alpha(x, h - 1));
+        for (int y = 0; y < h; ++y)
+            left = std::max<int>(left, alpha(0, y)), right = std::max<int>(right, alpha(w - 1, y));
+        const int touching = (top > 64) + (bottom > 64) + (left > 64) + (right > 64);
+        EXPECT_TRUE(touching == 0 || touching == 4)
+            << rel << " is cut at its edge (top " << top << ", bottom " << bottom << ", left "
+            << left << ", right " << right << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+}
+
 // How a picture's far edge runs on into its near edge when copies are laid side by side
 // (`across`) or stacked: the few columns (or rows) either side of the join must change no
 // more than neighbouring columns do on average inside the picture, give or take a little.
