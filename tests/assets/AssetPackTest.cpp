@@ -828,6 +828,54 @@ TEST_F(AssetPackTest, MusicLoopsWithoutAClick) {
         << "the menu music lacks its encoder delay and padding";
 }
 
+double rmsDb(const std::vector<std::int16_t>& x, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    to = std::min(to, x.size());
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += double(x[i]) * x[i];
+    return 10 * std::log10(std::max(sum / double(std::max<std::size_t>(1, to - from)), 1e-9) /
+                           (32768.0 * 32768.0));
+}
+
+// The mix: every effect clearly above the music (5 dB or more, whole-file RMS) and the
+// effects within 4 dB of each other, so neither the transformation nor the coins sink
+// under the music; the transformation hits at once; coins, which come by the dozen, are
+// short; the battle loop is long enough (16 bars and more) not to wear on the ear. The
+// MP3 effects are measured by the sound tool (docs/asset-pipeline.md); these are the WAVs.
+TEST_F(AssetPackTest, EffectsSitAboveTheMusicAndCloseTogether) {
+    const auto load = [](const std::string& name) {
+        return pcm16(slurp(Files::shared().fullPath("data/sound/" + name)));
+    };
+    const std::vector<std::int16_t> music = load("beijingyinyue_youxi.wav");
+    ASSERT_GT(music.size(), 44100u);
+    EXPECT_GE(music.size(), std::size_t(25 * 44100))
+        << "the battle loop is under 16 bars at 144 bpm";
+    const double musicDb = rmsDb(music);
+    double lo = 0, hi = -200;
+    for (std::size_t i = 2; i < std::size(kSounds); ++i) {
+        const std::string name = kSounds[i];
+        if (name.size() < 4 || (name.compare(name.size() - 4, 4, ".wav") != 0 &&
+                                name.compare(name.size() - 4, 4, ".WAV") != 0))
+            continue;
+        const std::vector<std::int16_t> x = load(name);
+        ASSERT_FALSE(x.empty()) << name << " is not 16-bit mono PCM";
+        const double db = rmsDb(x);
+        EXPECT_GE(db, musicDb + 5) << name << " sinks under the music";
+        lo = std::min(lo, db);
+        hi = std::max(hi, db);
+    }
+    EXPECT_LE(hi - lo, 4.0) << "the effects span " << hi - lo << " dB";
+    const std::vector<std::int16_t> coin = load("jinbi.WAV");
+    EXPECT_LE(coin.size(), std::size_t(0.3 * 44100)) << "the coin sound rings too long";
+    for (const char* name : {"bianshen.WAV", "emo14_bianshen.WAV"}) {
+        const std::vector<std::int16_t> x = load(name);
+        // its first 30 ms are as loud as its loudest 30 ms, give or take 3 dB
+        double loudest = -200;
+        for (std::size_t at = 0; at + 1323 < x.size(); at += 441)
+            loudest = std::max(loudest, rmsDb(x, at, at + 1323));
+        EXPECT_GE(rmsDb(x, 0, 1323), loudest - 3) << name << " has a slow attack";
+    }
+}
+
 // Every Chinese (and other) character the game writes with the system font, in code, in
 // a layout or from a record (descriptions in the gallery, upgrade names in the store), must
 // be in the shipped subset, or it shows as an empty box.
