@@ -686,7 +686,7 @@ def comic():
     inner += '<circle cx="150" cy="120" r="86" fill="#fff6b0" opacity="0.8"/>'
     inner += ('<circle cx="150" cy="120" r="118" fill="none" stroke="%s" stroke-width="12"/>'
               '<circle cx="150" cy="120" r="118" fill="none" stroke="#ffb02e" stroke-width="7"/>' % INK)
-    inner += place(ch.hero_full(hero, True, "c5"), 52, 10, 0.98, 200)
+    inner += place(ch.hero_full(hero, True, "c5"), 72, 50, 0.78, 200)
     pages.append(frame(inner, caps[4], ("#2a0a1a", "#c7172a")))
     # 6: off into the sky
     inner = ""
@@ -694,7 +694,7 @@ def comic():
         inner += '<path d="M%s,%s L%s,%s" stroke="#fff" stroke-width="3" opacity="0.6"/>' % (10 + k * 8, 40 + k * 22, 70 + k * 8, 40 + k * 22)
     for k, b in enumerate(BOSSES[:6]):
         inner += place(ch.boss_full(b, "normal", "c6%d" % k), 200 + (k % 2) * 40, 20 + k * 30, 0.2, 300)
-    inner += place(ch.hero_full(hero, True, "c6h"), 60, 30, 0.85, 200)
+    inner += place(ch.hero_full(hero, True, "c6h"), 40, 52, 0.62, 200)
     pages.append(frame(inner, caps[5], ("#0b0a2a", "#4a2f7a")))
     for i, (o, d) in enumerate(pages, 1):
         add("data/ui/img/manhua_%d.png" % i, W, H, o, d)
