@@ -160,6 +160,10 @@ TEST_F(BulletReadabilityTest, EveryBulletStandsOutOnEveryBattlefield) {
     for (const std::string& path : enemyBullets())
         if (Texture* t = picture(path)) bullets.push_back({path, look(*t)});
     ASSERT_EQ(bullets.size(), 12u);
+    for (const auto& [path, b] : bullets) {
+        RecordProperty(path + "@core", std::to_string(b.core));
+        RecordProperty(path + "@outline", std::to_string(b.outline));
+    }
     for (int field = 1; field <= 3; ++field) {
         Texture* far = picture("data/imgs/beijing" + std::to_string(field) + "_1.png");
         Texture* near = picture("data/imgs/beijing" + std::to_string(field) + "_2.png");
@@ -169,9 +173,17 @@ TEST_F(BulletReadabilityTest, EveryBulletStandsOutOnEveryBattlefield) {
         const std::vector<double> spots = battlefieldLuminance(*far, *near, kGround);
         for (const auto& [path, b] : bullets) {
             std::size_t seen = 0;
-            for (double bg : spots)
-                if (std::max(contrast(b.core, bg), contrast(b.outline, bg)) >= 3.0) ++seen;
+            std::vector<double> best;
+            best.reserve(spots.size());
+            for (double bg : spots) {
+                best.push_back(std::max(contrast(b.core, bg), contrast(b.outline, bg)));
+                if (best.back() >= 3.0) ++seen;
+            }
             const double share = double(seen) / double(spots.size());
+            // the contrast that 95 % of the spots reach or beat: the margin over 3 : 1
+            std::nth_element(best.begin(), best.begin() + best.size() / 20, best.end());
+            RecordProperty(path + "@p5_" + std::to_string(field),
+                           std::to_string(best[best.size() / 20]));
             EXPECT_GE(share, 0.95)
                 << path << " on battlefield " << field << ": core " << b.core << ", outline "
                 << b.outline << ", readable on " << share * 100 << " % of the fighting area";
