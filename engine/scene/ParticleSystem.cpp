@@ -151,9 +151,12 @@ bool parseEmitterPlist(const std::string& xml, const std::string& plistPath, Emi
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     EmitterConfig config;
-    const std::string xml = Files::shared().readText(plistFile);
+    Files::ReadStatus status;
+    const std::string xml = Files::shared().readText(plistFile, Files::kMaxTextAssetBytes, &status);
     if (xml.empty()) {
-        log("ParticleSystem: missing or empty file '%s'", plistFile.c_str());
+        // Files has logged every other failure.
+        if (status == Files::ReadStatus::Ok || status == Files::ReadStatus::Missing)
+            log("ParticleSystem: missing or empty file '%s'", plistFile.c_str());
     } else {
         parseEmitterPlist(xml, plistFile, config);
     }
