@@ -34,12 +34,12 @@ std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
 }
 }  // namespace
 
-void ToolsBLL::setUpTools(int index) {
+bool ToolsBLL::setUpTools(int index) {
     ToolsModel* m = models_.getModel(index);  // asserts outside the table
-    if (!m) return;
+    if (!m) return false;
     m->Level = saturatingAdd(m->Level, 1);
     m->AddValue = saturatingAdd(m->AddValue, m->AddStep);
-    saveData();
+    return saveData();
 }
 
 int ToolsBLL::getToolsPrice(int index) {

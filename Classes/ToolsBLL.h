@@ -23,7 +23,8 @@ public:
 
     // One more level: Level + 1 and AddValue + AddStep (both stop at int's ends), saved at
     // once. The store only offers it below MaxLevel; the record itself does not refuse.
-    void setUpTools(int index);
+    // True when the change was saved (false, changing nothing, outside the table).
+    bool setUpTools(int index);
     // Price of the next level: Price at level 0, else Price + Price * (PriceRote / 100) *
     // Level with the percentage divided as integers first (150 % counts as 1, 50 % as 0).
     // Never negative; kUnaffordable for absurd records (see there).
