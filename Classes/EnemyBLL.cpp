@@ -26,8 +26,10 @@ void EnemyBLL::getUnLockEnemy(std::vector<EnemyModel*>& out) {
 }
 
 void EnemyBLL::setUnLockEnemy(int index) {
-    // The battle asks for the boss after the eleventh too: the stray index asserts (a log
-    // line, play goes on) and nothing is written.
+    // The battle marks the boss after the one it has just built, so after the eleventh of
+    // a cycle it names the slot one past the table: routine, so quiet, and nothing to mark.
+    // Any other index outside the table is a caller's fault and asserts in getModel.
+    if (index == models_.getModelSize()) return;
     EnemyModel* m = models_.getModel(index);
     if (!m) return;
     m->IsUnLock = 1;

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 // Truncation toward zero that stays defined when a float lands outside the int range.
@@ -52,4 +55,34 @@ std::string QZTools::getLocalVersionPath(const std::string& version, const std::
     if (!files.isDirectory(dir) && !files.createDirectory(dir))
         engine::log("QZTools: cannot create the save directory %s", dir.c_str());
     return dir + "/" + name + ".qzm";
+}
+
+void QZTools::PrintUIWidgetChildrenInfo(const engine::ui::Widget* widget) {
+    if (!widget) {
+        engine::log("---root is null");
+        return;
+    }
+    const std::string type = widget->getDescription();
+    const engine::Node* parent = widget->getParent();
+    if (!parent) {
+        engine::log("---ChildsType:%s,name:%s", type.c_str(), widget->getName().c_str());
+    } else if (const auto* p = dynamic_cast<const engine::ui::Widget*>(parent)) {
+        engine::log("---ParentName:%s,ChildsType:%s,name:%s", p->getName().c_str(), type.c_str(),
+                    widget->getName().c_str());
+    } else {
+        engine::log("---ParentName:null,ChildsType:%s,name:%s", type.c_str(),
+                    widget->getName().c_str());
+    }
+    for (const engine::Node* child : widget->getChildren())
+        if (const auto* w = dynamic_cast<const engine::ui::Widget*>(child))
+            PrintUIWidgetChildrenInfo(w);
+}
+
+void QZTools::PrintMovementNames(const engine::Armature* armature) {
+    if (!armature || !armature->getArmatureData()) {
+        engine::log("---Armature is null");
+        return;
+    }
+    for (const engine::MovementData& m : armature->getArmatureData()->movements)
+        engine::log("---name:%s", m.name.c_str());
 }

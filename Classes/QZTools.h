@@ -4,6 +4,13 @@
 
 #include "engine/math/Geometry.h"
 
+namespace engine {
+class Armature;
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+
 // The game's grab-bag of stateless helpers: random numbers on the shared generator, the
 // two bullet-angle conventions, and where the player's record files live.
 class QZTools {
@@ -22,4 +29,10 @@ public:
 
     // <writable path><version>/<name>.qzm, creating the version directory when missing.
     static std::string getLocalVersionPath(const std::string& version, const std::string& name);
+
+    // Developer dumps to the log; they change nothing. One line for `widget` and one for
+    // each widget below it, depth first in child order.
+    static void PrintUIWidgetChildrenInfo(const engine::ui::Widget* widget);
+    // One line per movement name of the armature's animation data, in file order.
+    static void PrintMovementNames(const engine::Armature* armature);
 };

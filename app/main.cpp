@@ -1,88 +1,23 @@
-// Entry point of the desktop build and the headless runner.
+// Entry point of the game: the desktop window, and the headless runner for tests, QA, demos
+// and replays (docs/automation.md).
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "AppDelegate.h"
+#include "Options.h"
+#include "Runner.h"
+#include "Script.h"
 #include "Showcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Files.h"
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    std::int64_t frames = -1;
-    std::string screenshot;
-    bool seeded = false;
-    std::uint32_t seed = 0;
-    std::string dataDir;
-};
-
-void usage(const char* argv0) {
-    std::fprintf(stderr,
-                 "usage: %s [--headless] [--frames N] [--screenshot FILE.png] [--seed N]\n"
-                 "          [--data-dir DIR] [--showcase]\n",
-                 argv0);
-}
-
-bool parseInteger(const char* text, long long min, long long max, long long& out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text, &end, 10);
-    if (errno == ERANGE || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
-}
-
-// Returns false (after printing why) when the command line is unusable.
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        long long n = 0;
-        if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--showcase") {
-            // The engine showcase is what runs until the game's screens arrive.
-        } else if (arg == "--frames") {
-            const char* v = value("--frames");
-            if (!v || !parseInteger(v, 0, LLONG_MAX, n)) return false;
-            o.frames = n;
-        } else if (arg == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v) return false;
-            o.screenshot = v;
-        } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            if (!v || !parseInteger(v, 0, 0xffffffffLL, n)) return false;
-            o.seeded = true;
-            o.seed = static_cast<std::uint32_t>(n);
-        } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v || !*v) return false;
-            o.dataDir = v;
-        } else if (arg == "--help" || arg == "-h") {
-            return false;
-        } else {
-            std::fprintf(stderr, "unknown option %s\n", arg.c_str());
-            return false;
-        }
-    }
-    return true;
-}
 
 // The asset root "res" is looked up relative to the working directory; when the game is
 // started from elsewhere, work from the source tree it was built from.
@@ -97,16 +32,79 @@ void findAssetRoot() {
         "No asset folder \"res\" in the working directory; pictures and sounds will be missing");
 }
 
+// Paths on the command line are the user's, relative to where the game was started, even
+// when it then works from its source tree to find its assets.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+void makePathsAbsolute(runner::Options& o) {
+    o.dataDir = absolute(o.dataDir);
+    o.scriptPath = absolute(o.scriptPath);
+    o.statePath = absolute(o.statePath);
+    o.screenshotLast = absolute(o.screenshotLast);
+    o.recordPath = absolute(o.recordPath);
+    for (auto& shot : o.screenshots) shot.second = absolute(shot.second);
+}
+
+bool readScript(const std::string& path, runner::Script& script, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script '" + path + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string why;
+    if (!runner::parseScript(text.str(), script, why)) {
+        error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parse(argc, argv, options)) {
-        usage(argv[0]);
-        return 2;
+    runner::Options options;
+    std::string error;
+    if (!runner::parseOptions(argc, argv, options, error)) {
+        if (error == "help") {
+            std::fputs(runner::usageText(), stdout);
+            return runner::kExitOk;
+        }
+        std::fprintf(stderr, "demon-sky: %s (see --help)\n", error.c_str());
+        return runner::kExitUsage;
+    }
+    makePathsAbsolute(options);
+    runner::Script script;
+    if (!options.scriptPath.empty() && !readScript(options.scriptPath, script, error)) {
+        std::fprintf(stderr, "demon-sky: %s\n", error.c_str());
+        return error.rfind("cannot read", 0) == 0 ? runner::kExitIo : runner::kExitScript;
+    }
+    // The seed: the flag, else the script's first line, else (for a recording, which must
+    // name it) one from the clock.
+    if (!options.seeded && script.hasSeed) {
+        options.seeded = true;
+        options.seed = script.seed;
+    }
+    if (!options.seeded && !options.recordPath.empty()) {
+        options.seeded = true;
+        options.seed = static_cast<std::uint32_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count() & 0xffffffffu);
     }
     if (options.seeded) engine::Random::shared().seed(options.seed);
     if (!options.dataDir.empty()) engine::Files::shared().setWritablePath(options.dataDir);
     findAssetRoot();
-    return showcase::run(options.headless, options.frames, options.screenshot);
+
+    if (options.showcase)
+        return showcase::run(options.headless, options.frames, options.screenshotLast);
+
+    AppDelegate app;
+    if (options.startBattle) app.setStartBattle(options.battlefield);
+    return options.headless ? runner::runHeadless(app, options, script)
+                            : runner::runWindow(app, options, script);
 }

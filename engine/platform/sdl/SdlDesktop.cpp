@@ -90,6 +90,12 @@ private:
     Uint64 last_ = 0;
     double pending_ = 0;
     bool videoUp_ = false;
+    // Steps run so far; input handled now is delivered in step steps_ + 1.
+    std::int64_t steps_ = 0;
+    void step(Renderer& renderer);
+    void report(DesktopOptions::InputKind kind, const Vec2& p = Vec2()) {
+        if (options_.onInput) options_.onInput(steps_ + 1, kind, p);
+    }
 };
 
 Desktop::~Desktop() {
@@ -143,12 +149,14 @@ void Desktop::toBackground() {
     if (background_) return;
     background_ = true;
     input_.cancel();
+    report(DesktopOptions::InputKind::Background);
     app_.didEnterBackground();
 }
 
 void Desktop::toForeground() {
     if (!background_) return;
     background_ = false;
+    report(DesktopOptions::InputKind::Foreground);
     app_.willEnterForeground();
     // Time spent away is not played: the game resumes where it stopped, even when the trip
     // to the background and back came within one batch of events.
@@ -224,8 +232,24 @@ bool Desktop::saveScreenshot() {
     return savePng(options_.screenshotPath, w, h, px);
 }
 
+void Desktop::step(Renderer& renderer) {
+    if (options_.beforeStep) options_.beforeStep(steps_ + 1);
+    ++steps_;
+    Director::shared().frame(float(Director::shared().frameInterval()), renderer);
+}
+
 int Desktop::run() {
     if (!open()) return 2;
+    input_.onTouch = [this](TouchPhase phase, const Vec2& p) {
+        using K = DesktopOptions::InputKind;
+        report(phase == TouchPhase::Began   ? K::Down
+               : phase == TouchPhase::Moved ? K::Move
+                                            : K::Up,
+               p);
+    };
+    input_.onBackKey = [this](bool pressed) {
+        if (!pressed) report(DesktopOptions::InputKind::Back);
+    };
     installMedia(true);
     Director& director = Director::shared();
     if (!app_.didFinishLaunching()) {
@@ -254,30 +278,39 @@ int Desktop::run() {
         if (background_) continue;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a debugger) must not turn into a burst of catch-up steps.
-        pending_ += std::min(0.25, double(now - last_) / frequency);
+        const double interval = director.frameInterval();
+        // A stall (a dragged window, a debugger) must not turn into a burst of catch-up
+        // steps: at most a few are run, the rest of the lost time is dropped.
+        pending_ += double(now - last_) / frequency;
+        pending_ = std::min(pending_, std::max(1, options_.maxCatchUpSteps) * interval);
         last_ = now;
-        const double step = director.frameInterval();
-        int due = int(pending_ / step);
+        int due = int(pending_ / interval);
         if (due == 0) {
-            SDL_Delay(Uint32(std::max(0.0, (step - pending_) * 1000.0)));
+            SDL_Delay(Uint32(std::max(0.0, (interval - pending_) * 1000.0)));
             continue;
         }
-        pending_ -= due * step;
+        pending_ -= due * interval;
+        if (options_.maxSteps >= 0)
+            due = int(std::min<std::int64_t>(due, options_.maxSteps - steps_));
         // All but the last step only simulate; the last one is drawn.
-        while (due-- > 1) director.frame(float(step), skipped);
-        // The game may set its design size at launch or later; the mapping follows it.
-        renderer_->setDesignSize(director.designSize());
-        renderer_->beginFrame();
-        director.frame(float(step), *renderer_);
-        renderer_->endFrame();
-        ++drawn;
-        if (options_.maxFrames >= 0 && drawn >= options_.maxFrames) {
+        while (due-- > 1 && !director.hasEnded()) step(skipped);
+        if (director.hasEnded()) break;
+        if (due == 0) {
+            // The game may set its design size at launch or later; the mapping follows it.
+            renderer_->setDesignSize(director.designSize());
+            renderer_->beginFrame();
+            step(*renderer_);
+            renderer_->endFrame();
+            ++drawn;
+        }
+        const bool lastStep = options_.maxSteps >= 0 && steps_ >= options_.maxSteps;
+        if ((options_.maxFrames >= 0 && drawn >= options_.maxFrames) || lastStep) {
             if (!options_.screenshotPath.empty()) saveScreenshot();
             quit_ = true;
         }
         SDL_RenderPresent(sdl_);
     }
+    if (options_.beforeTeardown) options_.beforeTeardown(steps_);
     // Closing the window ends the game the same way its own exit button does; one more
     // frame lets the director tear the scene down while the media still work.
     // An ended director tears its scene down even while the frame loop is stopped (closed
@@ -289,6 +322,46 @@ int Desktop::run() {
 }
 
 }  // namespace
+
+bool postTouch(TouchPhase phase, const Vec2& designPoint) {
+    const Uint32 id = runningWindow.load();
+    if (id == 0) return false;
+    const Vec2 w = Director::shared().designToFrame(designPoint);
+    SDL_Event e;
+    SDL_zero(e);
+    if (phase == TouchPhase::Moved) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = int(w.x);
+        e.motion.y = int(w.y);
+    } else {
+        e.type = phase == TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == TouchPhase::Began ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = int(w.x);
+        e.button.y = int(w.y);
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool postBackKey() {
+    const Uint32 id = runningWindow.load();
+    if (id == 0) return false;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = id;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    if (SDL_PushEvent(&e) != 1) return false;
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return SDL_PushEvent(&e) == 1;
+}
 
 int runDesktop(Application& app, const DesktopOptions& options) {
     Desktop desktop(app, options);

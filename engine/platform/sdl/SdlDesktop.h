@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "engine/input/Input.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 class Application;
@@ -22,6 +26,23 @@ struct DesktopOptions {
     // window closes), saving the last one to `screenshotPath` when it is set.
     std::int64_t maxFrames = -1;
     std::string screenshotPath;
+
+    // The simulation runs in fixed steps of the director's frame interval, counted from 1.
+    // After a hitch (a dragged window, a slow disk) at most this many steps are caught up;
+    // the rest of the lost time is let go rather than played in a burst.
+    int maxCatchUpSteps = 4;
+    // Stop after this many steps (< 0 = no limit).
+    std::int64_t maxSteps = -1;
+    // Runs before each step, with the number of the step about to run (automation: the
+    // script player and the autopilot).
+    std::function<void(std::int64_t step)> beforeStep;
+    // Every input the game receives from the window, with the step it is delivered in
+    // (recording): touches with their design point, the back key's release, and the trips
+    // to the background and back.
+    enum class InputKind { Down, Move, Up, Back, Background, Foreground };
+    std::function<void(std::int64_t step, InputKind kind, const Vec2& designPoint)> onInput;
+    // Runs once the loop is over, before the scene is torn down, with the steps run.
+    std::function<void(std::int64_t steps)> beforeTeardown;
 };
 
 // Runs the game in a desktop window: the design canvas stretched over the whole window
@@ -36,5 +57,12 @@ int runDesktop(Application& app, const DesktopOptions& options = DesktopOptions(
 // desktop loop (from any thread). False when no desktop loop is running.
 enum class WindowChange { Minimised, Restored, FocusLost, FocusGained, Closed };
 bool postWindowChange(WindowChange change);
+
+// Automation: queues the mouse event a player's click at `designPoint` would make (Began =
+// button down, Moved = motion with the button held, Ended = button up), so it goes through
+// the window's whole input path. False when no desktop loop is running.
+bool postTouch(TouchPhase phase, const Vec2& designPoint);
+// Queues a press and release of Escape (the back key).
+bool postBackKey();
 
 }  // namespace engine::sdl

@@ -56,7 +56,7 @@ void InputMapper::mouseDown(const Vec2& p) {
     if (source_ != Source::None) return;
     source_ = Source::Mouse;
     last_ = toDesign(p);
-    InputDispatcher::shared().queueTouch(TouchPhase::Began, kTouchId, last_);
+    queue(TouchPhase::Began);
 }
 
 void InputMapper::mouseMoved(const Vec2& p) {
@@ -64,14 +64,14 @@ void InputMapper::mouseMoved(const Vec2& p) {
     const Vec2 d = toDesign(p);
     if (d == last_) return;
     last_ = d;
-    InputDispatcher::shared().queueTouch(TouchPhase::Moved, kTouchId, last_);
+    queue(TouchPhase::Moved);
 }
 
 void InputMapper::mouseUp(const Vec2& p) {
     if (source_ != Source::Mouse) return;
     source_ = Source::None;
     last_ = toDesign(p);
-    InputDispatcher::shared().queueTouch(TouchPhase::Ended, kTouchId, last_);
+    queue(TouchPhase::Ended);
 }
 
 Vec2 InputMapper::fromNormalised(const Vec2& n) const {
@@ -84,7 +84,7 @@ void InputMapper::fingerDown(std::int64_t finger, const Vec2& n) {
     source_ = Source::Finger;
     finger_ = finger;
     last_ = fromNormalised(n);
-    InputDispatcher::shared().queueTouch(TouchPhase::Began, kTouchId, last_);
+    queue(TouchPhase::Began);
 }
 
 void InputMapper::fingerMoved(std::int64_t finger, const Vec2& n) {
@@ -92,18 +92,24 @@ void InputMapper::fingerMoved(std::int64_t finger, const Vec2& n) {
     const Vec2 d = fromNormalised(n);
     if (d == last_) return;
     last_ = d;
-    InputDispatcher::shared().queueTouch(TouchPhase::Moved, kTouchId, last_);
+    queue(TouchPhase::Moved);
 }
 
 void InputMapper::fingerUp(std::int64_t finger, const Vec2& n) {
     if (source_ != Source::Finger || finger != finger_) return;
     source_ = Source::None;
     last_ = fromNormalised(n);
-    InputDispatcher::shared().queueTouch(TouchPhase::Ended, kTouchId, last_);
+    queue(TouchPhase::Ended);
+}
+
+void InputMapper::queue(TouchPhase phase) {
+    InputDispatcher::shared().queueTouch(phase, kTouchId, last_);
+    if (onTouch) onTouch(phase, last_);
 }
 
 void InputMapper::backKey(bool pressed) {
     InputDispatcher::shared().queueKey(kKeyBack, pressed);
+    if (onBackKey) onBackKey(pressed);
 }
 
 void InputMapper::cancel() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "engine/input/Input.h"
 #include "engine/math/Geometry.h"
 
 union SDL_Event;
@@ -32,9 +34,16 @@ public:
 
     bool isTouchDown() const { return source_ != Source::None; }
 
+    // Told of every touch phase and back-key change as it is queued for the game, with the
+    // design point the game gets (recording). A cancel is not reported: it only ever comes
+    // with going to the background.
+    std::function<void(TouchPhase phase, const Vec2& designPoint)> onTouch;
+    std::function<void(bool pressed)> onBackKey;
+
 private:
     enum class Source { None, Mouse, Finger };
     Vec2 fromNormalised(const Vec2& n) const;
+    void queue(TouchPhase phase);
 
     Source source_ = Source::None;
     std::int64_t finger_ = 0;

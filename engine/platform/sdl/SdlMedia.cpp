@@ -11,6 +11,7 @@
 #include "engine/render/TextRaster.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace engine::sdl {
 
@@ -92,6 +93,26 @@ Frame captureFrame(int width, int height, float dt) {
     if (!target) return frame;
     target->beginFrame();
     director.frame(dt, target->renderer());
+    frame.rgba = target->readPixels();
+    if (!frame.rgba.empty()) {
+        frame.width = width;
+        frame.height = height;
+    }
+    return frame;
+}
+
+Frame drawCurrentFrame(int width, int height) {
+    if (!TextureCache::shared().hasDecoder()) installImageDecoder();
+    if (!TextRaster::hasRasterizer()) installTextRasterizer();
+    Frame frame;
+    Director& director = Director::shared();
+    Scene* scene = director.runningScene();
+    if (!scene) return frame;
+    auto target =
+        SdlOffscreen::create(width, height, director.designSize(), SdlOffscreen::Kind::Software);
+    if (!target) return frame;
+    target->beginFrame();
+    scene->visit(target->renderer(), Transform2D::identity());
     frame.rgba = target->readPixels();
     if (!frame.rgba.empty()) {
         frame.width = width;

@@ -45,4 +45,9 @@ struct Frame {
 // machine. Installs the picture decoder and text rasteriser if none is installed.
 Frame captureFrame(int width = 640, int height = 960, float dt = 0);
 
+// Draws the running scene as it stands, without running a frame: nothing moves, no input
+// is delivered, the frame count stays. Screenshots and snapshots of the current frame use
+// it so that taking one never changes a run. Empty when there is no scene or no target.
+Frame drawCurrentFrame(int width = 640, int height = 960);
+
 }  // namespace engine::sdl

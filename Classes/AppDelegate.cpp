@@ -1,0 +1,43 @@
+#include "AppDelegate.h"
+
+#include "QZSystem.h"
+#include "SoundBLL.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Director.h"
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::setStartBattle(int battlefieldId) {
+    startInBattle_ = true;
+    startBattlefield_ = battlefieldId;
+}
+
+bool AppDelegate::didFinishLaunching() {
+    auto& director = engine::Director::shared();
+    // The drivers own the window ("My Game") and the frame statistics are never drawn, so
+    // the view steps reduce to the canvas: 640 x 960 stretched over the whole window.
+    director.setDesignSize(engine::Size(640, 960));
+    director.setFrameInterval(1.0f / 60.0f);
+    engine::Files::shared().addSearchPath(resourceRoot_);
+
+    QZSystem* router = QZSystem::getInstance();
+    if (!startInBattle_) {
+        router->sendEvent(QZEventLogo, nullptr);
+        return true;
+    }
+    engine::Object* id =
+        startBattlefield_ > 0 ? engine::Integer::create(startBattlefield_) : nullptr;
+    router->sendEvent(QZEventGame, id);
+    return true;
+}
+
+void AppDelegate::didEnterBackground() {
+    engine::Director::shared().stopFrameLoop();
+    SoundBLL::getInstance()->setMusicPause();
+}
+
+void AppDelegate::willEnterForeground() {
+    engine::Director::shared().startFrameLoop();
+    SoundBLL::getInstance()->setMusicResume();
+}

@@ -1,0 +1,425 @@
+#include "Enemy.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "EnemyInitState.h"
+#include "GameBLL.h"
+#include "PlayRole.h"
+#include "QZGeometry.h"
+#include "QZRecordText.h"
+#include "QZTools.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Action tag of the timed series of aimed shots on the boss node.
+constexpr int kSeriesTag = 902;
+
+// Volley choice by health: one row per band of 25 %, from full health (row 0) down.
+// r below t0 fires launch3, below t1 launch, below t2 launch4, below t3 the screen rain,
+// and anything above the special volley.
+constexpr float kVolleyThresholds[4][4] = {
+    {0.3f, 0.6f, 1.0f, 1.0f},
+    {0.3f, 0.6f, 0.75f, 1.0f},
+    {0.1f, 0.3f, 0.5f, 0.8f},
+    {0.1f, 0.2f, 0.3f, 0.6f},
+};
+
+BulletFlight makeFlight(const Vec2& start, const Vec2& target, float delay, float factor,
+                        float flyTime, float holdTime, BulletSpin spin, float spinDegrees = 0) {
+    BulletFlight f;
+    f.start = start;
+    f.target = target;
+    f.delay = delay;
+    f.factor = factor;
+    f.flyTime = flyTime;
+    f.holdTime = holdTime;
+    f.spin = spin;
+    f.spinDegrees = spinDegrees;
+    return f;
+}
+
+}  // namespace
+
+Enemy* Enemy::create(void* bossRecord) {
+    Enemy* boss = new Enemy();
+    if (!boss->init(bossRecord)) {
+        boss->release();
+        return nullptr;
+    }
+    return engine::autoreleased(boss);
+}
+
+Enemy::Enemy() : fsm_(new StateMachine<Enemy>(this)), model_(new EnemyModel()) {
+    std::memset(static_cast<void*>(model_), 0, sizeof(EnemyModel));
+}
+
+Enemy::~Enemy() {
+    releaseBullets();
+    delete fsm_;
+    delete model_;
+}
+
+bool Enemy::init(void* bossRecord) {
+    if (!bossRecord) {
+        engine::log("Enemy: no boss record");
+        return false;
+    }
+    if (!CollisionBase::init()) return false;
+    std::memcpy(static_cast<void*>(model_), bossRecord, sizeof(EnemyModel));
+
+    maxHp_ = model_->Hp;
+    currHp_ = model_->Hp;
+    volleyClock_ = 0;
+    volleyInterval_ = 3.0f + 3.0f * engine::Random::shared().uniform();
+
+    const std::string file = QZRecordText(model_->GugePath);
+    const std::string name = QZRecordText(model_->AnimateName);
+    engine::ArmatureDataCache::shared().addFile(file);
+    armature_ = engine::Armature::create(name);
+    if (armature_) {
+        addChild(armature_);
+        playMovement(model_->ActionWait);
+    } else {
+        // The boss still fights; it is only invisible.
+        engine::log("Enemy: boss %d has no armature \"%s\" in %s", model_->BossID, name.c_str(),
+                    file.c_str());
+    }
+
+    fsm_->setCurrState(EnemyInitState::instance());
+    return true;
+}
+
+void Enemy::initPosition() {
+    setPosition(QZVec2Make(0.85f, 0.5f));
+}
+
+void Enemy::update(float dt) {
+    fsm_->updateTime(dt);
+}
+
+void Enemy::collision(CollisionBase*) {}
+
+void Enemy::cleanup() {
+    releaseBullets();
+    CollisionBase::cleanup();
+}
+
+void Enemy::releaseBullets() {
+    std::vector<engine::Retained<BulletBase>> bullets;
+    bullets.swap(bullets_);
+    for (auto& b : bullets)
+        if (b->getOwnerEnemy() == this) b->setOwnerEnemy(nullptr);
+}
+
+// ---- health --------------------------------------------------------------------------
+
+float Enemy::getPercent() const {
+    if (maxHp_ <= 0) return 0;
+    const float ratio = float(currHp_) / float(maxHp_);
+    if (ratio <= 0) return 0;
+    return ratio * 100;
+}
+
+// ---- volley clock and choice ---------------------------------------------------------
+
+void Enemy::ai(float dt) {
+    volleyClock_ += dt;
+    if (volleyClock_ > volleyInterval_) {
+        volleyClock_ = 0;
+        GameBLL* bll = getOwnerBLL();
+        Emission(bll ? bll->getCurrPlayRole() : nullptr);
+    }
+}
+
+void Enemy::Emission(PlayRole* hero) {
+    const float quarters = getPercent() / 25.0f;
+    const int band = quarters >= 3 ? 3 : (quarters >= 1 ? int(quarters) : 0);
+    const float* t = kVolleyThresholds[3 - band];
+    const float r = engine::Random::shared().uniform();
+    int rate;
+    if (r < t[0]) {
+        launch3(hero);
+        rate = model_->HighAttackRote;
+    } else if (r < t[1]) {
+        launch(hero);
+        rate = model_->MiddleAttackRote;
+    } else if (r < t[2]) {
+        launch4(hero);
+        rate = model_->MiddleAttackRote;
+    } else if (r < t[3]) {
+        launchAllScreen(hero);
+        rate = model_->LowAttackRote;
+    } else {
+        launchPowerBullet(hero);
+        rate = model_->LowAttackRote;
+    }
+    volleyInterval_ = float(rate) * 0.1f;
+}
+
+// ---- presentation --------------------------------------------------------------------
+
+void Enemy::playMovement(const char (&movement)[32]) {
+    if (armature_) armature_->getAnimation()->play(QZRecordText(movement));
+}
+
+void Enemy::waitAnimate() {
+    playMovement(model_->ActionWait);
+    stopActionByTag(kPatrolTag);
+    const float y0 = getPositionY();
+    const float x = getPositionX();
+    // Both legs are timed once: every later climb from 300 takes as long as the first.
+    const float climb = (700 - y0) / 60;
+    const float drop = (700 - 300) / 60.0f;
+    auto* patrol = engine::RepeatForever::create(engine::Sequence::create(
+        {engine::MoveTo::create(climb, Vec2(x, 700)), engine::MoveTo::create(drop, Vec2(x, 300))}));
+    patrol->setTag(kPatrolTag);
+    runAction(patrol);
+}
+
+void Enemy::fearAnimate() {
+    stopActionByTag(kPatrolTag);
+    playMovement(model_->ActionSurprise);
+}
+
+void Enemy::beAttackAnimate() {
+    playMovement(model_->ActionBeingAttack);
+}
+
+void Enemy::overAnimate() {
+    leaving_ = true;
+    // A boss on its way out neither patrols nor finishes a series of shots.
+    stopActionByTag(kPatrolTag);
+    stopActionByTag(kSeriesTag);
+    runAction(engine::Spawn::create({
+        engine::Repeat::create(engine::RotateBy::create(0.5f, 360), 15),
+        engine::ScaleTo::create(0.5f, 0.2f),
+        engine::MoveTo::create(0.8f, Vec2(960, 1800)),
+    }));
+    runAction(engine::Sequence::create({engine::Delay::create(5), engine::RemoveSelf::create()}));
+}
+
+// ---- bullets -------------------------------------------------------------------------
+
+BulletBase* Enemy::fireBullet(const BulletFlight& flight, bool power, bool bossPicture) {
+    engine::Node* world = getParent();
+    if (!world) {
+        engine::log("Enemy: boss %d fires with no world layer; volley skipped", model_->BossID);
+        return nullptr;
+    }
+    BulletBase* bullet = BulletBase::create();
+    if (!bullet) return nullptr;
+    if (power) bullet->setPower(true);
+    if (bossPicture) {
+        const std::string picture = QZRecordText(model_->BulletPath);
+        if (!picture.empty()) bullet->setTextureFile(picture);
+    }
+    bullet->setPosition(flight.start);
+    world->addChild(bullet, kBulletZOrder);
+    bullets_.emplace_back(bullet);
+    bullet->setOwnerEnemy(this);
+    bullet->setFlight(flight);
+
+    if (flight.spin == BulletSpin::Aimed) {
+        const float angle = QZTools::getVec2Anage(flight.start, flight.target);
+        // A target on the start point has no line to follow.
+        if (std::isfinite(angle)) bullet->setRotation(angle);
+    } else if (flight.spin == BulletSpin::Spinning) {
+        bullet->runAction(
+            engine::RepeatForever::create(engine::RotateBy::create(0.4f, flight.spinDegrees)));
+    }
+
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (flight.delay != 0) steps.push_back(engine::Delay::create(flight.delay));
+    steps.push_back(
+        engine::MoveBy::create(flight.flyTime, (flight.target - flight.start) * flight.factor));
+    steps.push_back(engine::Delay::create(flight.holdTime));
+    steps.push_back(engine::Call::create([bullet] { bullet->finishFlight(); }));
+    bullet->runAction(engine::Sequence::create(steps));
+    return bullet;
+}
+
+void Enemy::removeBullet(BulletBase* bullet) {
+    if (!bullet) return;
+    engine::Retained<BulletBase> hold(bullet);
+    if (bullet->getOwnerEnemy() == this) bullet->setOwnerEnemy(nullptr);
+    bullet->removeFromParent(true);
+    for (auto it = bullets_.begin(); it != bullets_.end(); ++it) {
+        if (it->get() == bullet) {
+            bullets_.erase(it);
+            break;
+        }
+    }
+}
+
+void Enemy::aimedShot(PlayRole* hero, float flyTime, float holdTime, bool power, bool bossPicture) {
+    if (!hero) return;
+    fireBullet(
+        makeFlight(getPosition(), hero->getPosition(), 0, 2, flyTime, holdTime, BulletSpin::Aimed),
+        power, bossPicture);
+}
+
+void Enemy::fireSeries(PlayRole* hero, int count, float interval, float flyTime, float holdTime,
+                       bool power, bool bossPicture) {
+    if (!hero || count <= 0) return;
+    engine::Retained<PlayRole> target(hero);
+    auto* shot = engine::Sequence::create(
+        {engine::Delay::create(interval),
+         engine::Call::create([this, target, flyTime, holdTime, power, bossPicture] {
+             aimedShot(target.get(), flyTime, holdTime, power, bossPicture);
+         })});
+    auto* series = engine::Repeat::create(shot, unsigned(count));
+    series->setTag(kSeriesTag);
+    runAction(series);
+}
+
+void Enemy::fireFan(float factor, bool power) {
+    const Vec2 start = getPosition();
+    for (int i = 0; i < 3; ++i)
+        fireBullet(makeFlight(start, start + Vec2(-300, 200 - 200.0f * i), 0, factor, 1.5f, 2,
+                              BulletSpin::Aimed),
+                   power, power);
+}
+
+void Enemy::fireScreenRain(bool power, float risingDelay) {
+    for (int i = 0; i < 8; ++i) {
+        const Vec2 start(680, 960 - 150.0f * i);
+        const bool falling = i < 4;
+        const Vec2 target = start + Vec2(-400, falling ? -500.0f : 500.0f);
+        for (int j = 0; j < 4; ++j) {
+            const float delay = (falling ? 0.0f : risingDelay) + 0.5f * j;
+            fireBullet(makeFlight(start, target, delay, 2, 1.5f, 2, BulletSpin::Aimed), power,
+                       power);
+        }
+    }
+}
+
+void Enemy::fireColumn(int rows, int columns, float x, float dy, float rowDelay, float columnDelay,
+                       float factor, float flyTime, BulletSpin spin, float spinDegrees) {
+    for (int i = 0; i < rows; ++i) {
+        const Vec2 start(x, 800 - dy * i);
+        for (int j = 0; j < columns; ++j)
+            fireBullet(makeFlight(start, start + Vec2(-600, 0), rowDelay * i + columnDelay * j,
+                                  factor, flyTime, 2, spin, spinDegrees),
+                       true, true);
+    }
+}
+
+void Enemy::launch(PlayRole* hero) {
+    fireSeries(hero, 3, 0.4f, 1.5f, 2, false, false);
+}
+
+void Enemy::launchOne(PlayRole* hero) {
+    aimedShot(hero, 1.5f, 2, false, false);
+}
+
+void Enemy::launch3(PlayRole*) {
+    fireFan(2, false);
+}
+
+void Enemy::launch4(PlayRole*) {
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 start(680, 800 - 240.0f * i);
+        for (int j = 0; j < 5; ++j)
+            fireBullet(
+                makeFlight(start, start + Vec2(-400, 0), 0.3f * j, 2, 1.5f, 2, BulletSpin::Aimed),
+                false, false);
+    }
+}
+
+void Enemy::launchAllScreen(PlayRole*) {
+    fireScreenRain(false, 0);
+}
+
+void Enemy::launchPowerBullet(PlayRole* hero) {
+    switch (model_->BossID) {
+        case 1:
+            lauchPower1(hero);
+            break;
+        case 2:
+            lauchPower2(hero);
+            break;
+        case 3:
+            lauchPower3(hero);
+            break;
+        case 4:
+            lauchPower4(hero);
+            break;
+        case 5:
+            lauchPower5(hero);
+            break;
+        case 6:
+            lauchPower6(hero);
+            break;
+        case 7:
+            lauchPower7(hero);
+            break;
+        case 8:
+            lauchPower8(hero);
+            break;
+        case 9:
+            lauchPower9(hero);
+            break;
+        case 10:
+            lauchPower10(hero);
+            break;
+        case 11:
+            lauchPower11(hero);
+            break;
+        default:
+            break;
+    }
+}
+
+void Enemy::lauchPower1(PlayRole* hero) {
+    fireSeries(hero, 5, 0.4f, 2.0f, 2.5f, false, true);
+}
+
+void Enemy::lauchPower2(PlayRole* hero) {
+    fireSeries(hero, 3, 0.4f, 1.5f, 2, false, true);
+}
+
+void Enemy::lauchPower3(PlayRole*) {
+    fireColumn(3, 1, 980, 300, 3, 0, 2, 1.5f, BulletSpin::Spinning, 360);
+}
+
+void Enemy::lauchPower4(PlayRole*) {
+    fireScreenRain(true, 3);
+}
+
+void Enemy::lauchPower5(PlayRole* hero) {
+    fireFan(2, true);
+    fireSeries(hero, 5, 0.6f, 1.5f, 2, true, true);
+}
+
+void Enemy::lauchPower6(PlayRole*) {
+    fireColumn(4, 3, 980, 240, 3, 0.3f, 2, 1.5f, BulletSpin::None, 0);
+}
+
+void Enemy::lauchPower7(PlayRole* hero) {
+    lauchPower6(hero);
+}
+
+void Enemy::lauchPower8(PlayRole*) {
+    fireColumn(3, 1, 980, 300, 3, 0, 4, 1.8f, BulletSpin::Spinning, -360);
+}
+
+void Enemy::lauchPower9(PlayRole* hero) {
+    lauchPower8(hero);
+}
+
+void Enemy::lauchPower10(PlayRole*) {
+    fireColumn(4, 1, 1280, 240, 2, 0, 4, 1.8f, BulletSpin::None, 0);
+}
+
+void Enemy::lauchPower11(PlayRole*) {
+    fireFan(4, true);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <vector>
+
+#include "BulletBase.h"
+#include "CollisionBase.h"
+#include "EnemyModel.h"
+#include "StateMachine.h"
+
+class PlayRole;
+
+namespace engine {
+class Armature;
+}
+
+// The boss: an armature that patrols up and down on the right of the screen, fires volleys
+// at the hero, cowers while the hero is transformed and spins off when its hit points are
+// gone. Its behaviour runs on its own machine (EnemyInitState ... EnemyDieWaitState); the
+// battle controller drives it once per frame through update().
+class Enemy : public CollisionBase {
+public:
+    // Action tag of the patrol.
+    static constexpr int kPatrolTag = 901;
+    // Z order of bullets on the world layer: above the boss, below the hero.
+    static constexpr int kBulletZOrder = 9999999;
+
+    // Null when the record cannot make a boss.
+    static Enemy* create(void* bossRecord);
+
+    Enemy();
+    ~Enemy() override;
+
+    virtual int getMaxHp() const { return maxHp_; }
+    virtual void setMaxHp(int hp) { maxHp_ = hp; }
+    virtual int getCurrHp() const { return currHp_; }
+    virtual void setCurrHp(int hp) { currHp_ = hp; }
+    using CollisionBase::init;
+    // Copies the 464-byte boss record, builds the armature, installs EnemyInitState.
+    virtual bool init(void* bossRecord);
+    // 85 % across and half-way up the visible area.
+    virtual void initPosition();
+
+    // Advances the boss's machine.
+    void update(float dt) override;
+    // The boss takes no part in the collision pass; damage comes through subHp.
+    void collision(CollisionBase* other) override;
+    // Leaving the scene with clean-up lets go of the bullets still in flight.
+    void cleanup() override;
+
+    // The volley clock: fires when it passes the volley interval.
+    void ai(float dt);
+    // Chooses a volley by the boss's health and fires it at `hero`.
+    void Emission(PlayRole* hero);
+    // Current hit points as a percentage of the maximum, never below 0.
+    float getPercent() const;
+    void subHp(int n) { currHp_ -= n; }
+
+    void waitAnimate();
+    void fearAnimate();
+    void beAttackAnimate();
+    void overAnimate();
+
+    // The volleys. Each returns at once; actions on the boss and on the bullets do the rest.
+    void launch(PlayRole* hero);
+    void launchOne(PlayRole* hero);
+    void launch3(PlayRole* hero);
+    void launch4(PlayRole* hero);
+    void launchAllScreen(PlayRole* hero);
+    void launchPowerBullet(PlayRole* hero);
+    void lauchPower1(PlayRole* hero);
+    void lauchPower2(PlayRole* hero);
+    void lauchPower3(PlayRole* hero);
+    void lauchPower4(PlayRole* hero);
+    void lauchPower5(PlayRole* hero);
+    void lauchPower6(PlayRole* hero);
+    void lauchPower7(PlayRole* hero);
+    void lauchPower8(PlayRole* hero);
+    void lauchPower9(PlayRole* hero);
+    void lauchPower10(PlayRole* hero);
+    void lauchPower11(PlayRole* hero);
+    // Off the world layer and out of the bullet list.
+    void removeBullet(BulletBase* bullet);
+
+    // The live bullets, retained; the collision pass and the lightning walk them.
+    const std::vector<engine::Retained<BulletBase>>& getBullets() const { return bullets_; }
+
+    StateMachine<Enemy>* getFSM() const { return fsm_; }
+    const EnemyModel* getModel() const { return model_; }
+    engine::Armature* getArmature() const { return armature_; }
+
+    float getVolleyInterval() const { return volleyInterval_; }
+    void setVolleyInterval(float seconds) { volleyInterval_ = seconds; }
+    float getVolleyClock() const { return volleyClock_; }
+    void setVolleyClock(float seconds) { volleyClock_ = seconds; }
+
+    // True once the death sequence has begun: the boss is spinning off and no longer takes
+    // part in the battle.
+    bool isLeaving() const { return leaving_; }
+
+private:
+    // One bullet of the common recipe. `power` makes the picture's box the hit box;
+    // `bossPicture` shows the record's bullet picture instead of the default one.
+    BulletBase* fireBullet(const BulletFlight& flight, bool power, bool bossPicture);
+    void aimedShot(PlayRole* hero, float flyTime, float holdTime, bool power, bool bossPicture);
+    // `count` aimed shots at the hero, one every `interval` seconds (the first after one
+    // interval), run on the boss node so they stop with its actions.
+    void fireSeries(PlayRole* hero, int count, float interval, float flyTime, float holdTime,
+                    bool power, bool bossPicture);
+    // Three bullets from the boss, fanned out 300 points ahead: up, level and down.
+    void fireFan(float factor, bool power);
+    // Eight rows from the right edge: the top four fall, the bottom four rise
+    // `risingDelay` seconds later.
+    void fireScreenRain(bool power, float risingDelay);
+    // Power bullets in rows i from (x, 800 - dy i), each flying 600 points left, row i and
+    // bullet j of a row waiting rowDelay i + columnDelay j.
+    void fireColumn(int rows, int columns, float x, float dy, float rowDelay, float columnDelay,
+                    float factor, float flyTime, BulletSpin spin, float spinDegrees);
+    // Lets go of every bullet; they finish their flights on their own.
+    void releaseBullets();
+    void playMovement(const char (&movement)[32]);
+
+    int maxHp_ = 0;
+    int currHp_ = 0;
+    std::vector<engine::Retained<BulletBase>> bullets_;
+    StateMachine<Enemy>* fsm_;
+    EnemyModel* model_;
+    engine::Armature* armature_ = nullptr;  // child node, owned by the scene graph
+    float volleyInterval_ = 3;
+    float volleyClock_ = 0;
+    bool leaving_ = false;
+};

@@ -1,0 +1,470 @@
+#include "GameBLL.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "CollisionBase.h"
+#include "CollisionFactory.h"
+#include "Enemy.h"
+#include "EnemyBLL.h"
+#include "EnemyFactory.h"
+#include "EnemyFearState.h"
+#include "EnemyWaitState.h"
+#include "GameLayer.h"
+#include "GameStateRoleMack.h"
+#include "GameStateRun.h"
+#include "GameStateStart.h"
+#include "GameUILayer.h"
+#include "GoldFactory.h"
+#include "PlayRole.h"
+#include "PlayRoleFactory.h"
+#include "PlayerBLL.h"
+#include "PopLoseLayer.h"
+#include "QZGeometry.h"
+#include "SoundBLL.h"
+#include "ToolsBLL.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Notifications.h"
+#include "engine/scene/Scene.h"
+
+GameBLL* GameBLL::instance_ = nullptr;
+
+namespace {
+
+// The three values that outlive a battle: they belong to the process, not to a controller.
+float gEnemyHpGrowth = 0;
+float gRespawnTimer = 0;
+float gToolsTimer = 0;
+
+constexpr int kWorldZOrder = 100;
+constexpr int kHudZOrder = 200;
+constexpr int kTopZOrder = 10000000;
+constexpr int kPickupZOrder = 100000;
+constexpr int kBossCount = 11;
+constexpr float kHpGrowthPerCycle = 0.2f;
+constexpr float kToolsInterval = 4.0f;
+constexpr float kToolsAhead = 600;
+constexpr float kToolsBehind = 200;
+constexpr float kToolsSize = 64;
+
+float mapOffset(GameLayer* layer) {
+    return layer ? std::fabs(layer->getMapPosition().x) : 0.0f;
+}
+
+// The pickup table: one uniform draw, compared from the rarest down.
+int pickupForDraw(float r) {
+    if (r > 0.93f) return CollisionBase::Stunt;
+    if (r > 0.85f) return CollisionBase::Heart;
+    if (r > 0.75f) return CollisionBase::Light;
+    if (r > 0.45f) return CollisionBase::Missite;
+    if (r > 0.2f) return CollisionBase::Devil;
+    return 0;
+}
+
+// An armature effect from a file, or an empty node when the file or armature is missing,
+// so the timing that hangs on it still runs.
+engine::Node* effect(const char* file, const char* armature, const char* movement) {
+    engine::ArmatureDataCache::shared().addFile(file);
+    if (auto* a = engine::Armature::create(armature)) {
+        a->getAnimation()->play(movement);
+        return a;
+    }
+    return engine::Node::create();
+}
+
+}  // namespace
+
+// ---- life of the singleton ----------------------------------------------------------
+
+GameBLL* GameBLL::getInstance() {
+    if (!instance_) instance_ = new GameBLL();
+    return instance_;
+}
+
+void GameBLL::destroyInstance() {
+    if (!instance_) return;
+    GameBLL* old = instance_;
+    instance_ = nullptr;
+    old->retire();
+    old->release();
+}
+
+GameBLL::GameBLL() : fsm_(new StateMachine<GameBLL>(this)), lifeToken_(std::make_shared<int>(0)) {
+    fsm_->setCurrState(GameStateStart::instance());
+}
+
+GameBLL::~GameBLL() {
+    engine::Notifications::shared().removeAllObservers(this);
+    engine::Director::shared().scheduler().unscheduleUpdate(this);
+    delete fsm_;
+}
+
+void GameBLL::retire() {
+    if (!lifeToken_) return;
+    engine::Notifications::shared().removeAllObservers(this);
+    stopUpdate();
+    lifeToken_.reset();
+    // The next battle reads the upgrades afresh.
+    ToolsBLL::destoryInstance();
+}
+
+bool GameBLL::fromThisBattle(engine::Object* sender) const {
+    if (!lifeToken_) return false;
+    if (!sender) return true;
+    if (dynamic_cast<GameUILayer*>(sender)) return sender == gameUI_;
+    if (dynamic_cast<PlayRole*>(sender)) return sender == currPlayRole_;
+    return true;
+}
+
+// ---- scene ----------------------------------------------------------------------------
+
+engine::Scene* GameBLL::createGameScene(engine::Object* battlefieldId) {
+    auto* scene = engine::Scene::create();
+    auto* boxed = dynamic_cast<engine::Integer*>(battlefieldId);
+    int id = boxed ? boxed->value() : 1;
+    if (id < 1 || id > 3) {
+        engine::log("GameBLL: battlefield %d does not exist, using 1", id);
+        id = 1;
+    }
+
+    destroyInstance();
+    GameBLL* bll = getInstance();
+    if (!bll->init()) return nullptr;
+    bll->battlefieldId_ = id;
+
+    GameLayer* world = GameLayer::create(id);
+    GameUILayer* hud = GameUILayer::create();
+    if (!world || !hud) {
+        engine::log("GameBLL: the game scene could not be built");
+        return nullptr;
+    }
+    scene->addChild(world, kWorldZOrder);
+    scene->addChild(hud, kHudZOrder);
+    bll->gameLayer_ = world;
+    bll->gameUI_ = hud;
+    bll->buildRole();
+    // The old scene runs until the next frame's switch: it keeps its controller with it,
+    // so a stale pointer in it finds a retired controller, never freed memory.
+    scene->setUserObject(bll);
+    return scene;
+}
+
+bool GameBLL::init() {
+    SoundBLL::getInstance()->playbackground("data/sound/beijingyinyue_youxi.wav");
+
+    auto& center = engine::Notifications::shared();
+    center.addObserver(this, "startGame", [this](engine::Object* s) { startGame(s); });
+    center.addObserver(this, "playerInput", [this](engine::Object* s) { playerInput(s); });
+    center.addObserver(this, "gameLose", [this](engine::Object* s) { gameLose(s); });
+    center.addObserver(this, "relive", [this](engine::Object* s) { relive(s); });
+
+    bossCounter_ = 0;
+    addGold_ = 0;
+    comboHits_ = 0;
+
+    ToolsBLL* tools = ToolsBLL::getInstance();
+    addKillTime_ = tools->getAddKillTime();
+    addHpMax_ = tools->getAddHpMax();
+    addAttack_ = tools->getAddAttack();
+    addHpInit_ = tools->getAddHpInit();
+    addKillAttack_ = tools->getAddKillAttack();
+    return true;
+}
+
+void GameBLL::buildRole() {
+    if (currPlayRole_) {
+        if (currPlayRole_->getParent()) currPlayRole_->removeFromParent(true);
+        currPlayRole_ = nullptr;
+    }
+    PlayRole* hero = PlayRoleFactory::getCurrPlayRole();
+    if (!hero || !gameLayer_) {
+        engine::log("GameBLL: no hero for this battle");
+        return;
+    }
+    hero->initPosition();
+    hero->setPosition(40, 450);
+    gameLayer_->addChild(hero, kTopZOrder);
+    currPlayRole_ = hero;
+    hero->ready();
+    hero->setOwnerBLL(this);
+
+    hero->setHpInit(int(float(hero->getHpInit()) + float(addHpMax_)));
+    hero->setHpCurr(int(float(hero->getHpCurr()) + float(addHpInit_)));
+    const float attack = float(hero->getAttack());
+    hero->setAttack(int(attack + attack * addAttack_));
+    const float kill = float(hero->getAttackKill());
+    hero->setAttackKill(int(kill + kill * addKillAttack_));
+    const float mack = float(hero->getCurrMackOverTime());
+    hero->setCurrMackOverTime(int(mack + mack * addKillTime_));
+
+    if (gameUI_) gameUI_->setLifeNumber(hero->getHpCurr());
+}
+
+void GameBLL::buildEnemy() {
+    if (currEnemy_) {
+        if (currEnemy_->getParent()) currEnemy_->removeFromParent(true);
+        currEnemy_ = nullptr;
+    }
+    if (bossCounter_ >= kBossCount) {
+        bossCounter_ = 0;
+        gEnemyHpGrowth += kHpGrowthPerCycle;
+    }
+    const int index = bossCounter_;
+    Enemy* boss = EnemyFactory::create()->getCurrEnemy(index);
+    bossCounter_ += 1;
+    if (!boss || !gameLayer_) {
+        // The respawn timer tries the next boss in six seconds.
+        engine::log("GameBLL: boss %d could not be built", index);
+        return;
+    }
+
+    currEnemy_ = boss;
+    boss->initPosition();
+    boss->setVisible(false);
+    boss->setOwnerBLL(this);
+
+    EnemyBLL::create()->setUnLockEnemy(bossCounter_);
+
+    const float hp = float(boss->getCurrHp());
+    boss->setCurrHp(int(hp + hp * gEnemyHpGrowth));
+    boss->setMaxHp(boss->getCurrHp());
+
+    gameLayer_->addChild(boss);
+    if (gameUI_) gameUI_->setLoadingPercent(100);
+
+    engine::Node* smoke = effect("data/guge/yanwu.ExportJson", "yanwu", "yanwuxiaoguo");
+    smoke->setScale(3);
+    smoke->setPosition(boss->getPosition());
+    gameLayer_->addChild(smoke);
+    std::weak_ptr<const void> alive = lifeToken_;
+    smoke->runAction(engine::Sequence::create({
+        engine::Delay::create(0.2f),
+        engine::Call::create([this, alive] {
+            if (alive.expired() || !currEnemy_) return;
+            currEnemy_->getFSM()->changeState(EnemyWaitState::instance());
+            currEnemy_->setVisible(true);
+        }),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+// ---- battle flow ------------------------------------------------------------------------
+
+void GameBLL::startGame(engine::Object* sender) {
+    if (!fromThisBattle(sender)) return;
+    fsm_->changeState(GameStateRun::instance());
+    buildEnemy();
+    beginUpdate();
+}
+
+void GameBLL::playerInput(engine::Object* sender) {
+    if (!fromThisBattle(sender)) return;
+    if (currPlayRole_) currPlayRole_->touch();
+}
+
+void GameBLL::relive(engine::Object* sender) {
+    if (!fromThisBattle(sender)) return;
+    reviveCount_ += 1;
+    if (currPlayRole_) {
+        currPlayRole_->initPosition();
+        currPlayRole_->relive();
+    }
+    beginUpdate();
+}
+
+void GameBLL::gameLose(engine::Object* sender) {
+    if (!fromThisBattle(sender)) return;
+    stopUpdate();
+
+    const int score = getScore();
+    if (gameUI_) {
+        if (PopLoseLayer* pop = PopLoseLayer::create()) {
+            GameUILayer* hud = gameUI_;
+            pop->setCallback(
+                [hud](engine::Object* p, std::int32_t code) { hud->popLayerCallback(p, code); });
+            pop->setData(killEnemyCount_, addGold_, comboHits_, score, reviveCount_);
+            gameUI_->addChild(pop, kTopZOrder);
+        }
+    }
+
+    // Only what this battle has not banked yet: a revival and a later loss must not pay
+    // the coins picked up before the first loss a second time.
+    const int unbanked = addGold_ - bankedGold_;
+    if (unbanked > 0) {
+        PlayerBLL* player = PlayerBLL::create();
+        PlayerModel* record = player ? player->getPlayerModel() : nullptr;
+        if (record) {
+            const std::int64_t gold = std::int64_t(record->Gold) + unbanked;
+            record->Gold = std::int32_t(gold > INT_MAX ? INT_MAX : gold);
+            player->saveData();
+            bankedGold_ = addGold_;
+        }
+    }
+}
+
+int GameBLL::getScore() const {
+    const std::int64_t score =
+        std::int64_t(killEnemyCount_) * 1000 + addGold_ + std::int64_t(comboHits_) * 1000;
+    return int(score > INT_MAX ? INT_MAX : score);
+}
+
+void GameBLL::beginUpdate() {
+    if (isRetired()) return;
+    engine::Director::shared().scheduler().scheduleUpdate(
+        this, 0, [this](float dt) { update(dt); }, false);
+}
+
+void GameBLL::stopUpdate() {
+    engine::Director::shared().scheduler().unscheduleUpdate(this);
+}
+
+bool GameBLL::isUpdateScheduled() const {
+    return engine::Director::shared().scheduler().isUpdateScheduled(const_cast<GameBLL*>(this));
+}
+
+void GameBLL::update(float dt) {
+    fsm_->updateTime(dt);
+}
+
+void GameBLL::roleMake(PlayRole*) {
+    if (currEnemy_) currEnemy_->getFSM()->changeState(EnemyFearState::instance());
+}
+
+// ---- collision pass, pickups, rewards ---------------------------------------------------
+
+void GameBLL::collision() {
+    if (!currPlayRole_ || !gameLayer_) return;
+    PlayRole* hero = currPlayRole_;
+    engine::Retained<PlayRole> keepHero(hero);
+
+    engine::Rect heroRect = hero->getCollisionRect();
+    heroRect.origin.x += mapOffset(gameLayer_);
+
+    GameLayer::ToolsList& tools = gameLayer_->getToolsList();
+    std::vector<engine::Retained<CollisionBase>> removed;
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        engine::Retained<CollisionBase> pickup = tools[i];
+        if (!pickup) continue;
+        if (!pickup->getCollisionRect().intersectsRect(heroRect)) continue;
+        if (!hero->getIsCollision() || !pickup->getIsCollision()) continue;
+        hero->collision(pickup.get());
+        pickup->collision(hero);
+        if (pickup->getIsRemove()) removed.push_back(pickup);
+    }
+    for (auto& pickup : removed) gameLayer_->removeTools(pickup.get());
+
+    // An orb taken in this pass has begun the transformation: from now on bullets pass
+    // harmlessly. A hit here would cut the opening short and leave the battle waiting for a
+    // transformation that never comes.
+    if (fsm_->isInState(GameStateRoleMack::instance())) return;
+
+    heroRect = hero->getCollisionRect();
+    if (Enemy* boss = currEnemy_) {
+        engine::Retained<Enemy> keepBoss(boss);
+        const auto& bullets = boss->getBullets();
+        for (std::size_t i = 0; i < bullets.size(); ++i) {
+            BulletBase* bullet = bullets[i].get();
+            if (!bullet || !bullet->isVisible()) continue;
+            if (!bullet->getButtelRect().intersectsRect(heroRect)) continue;
+            bullet->setVisible(false);
+            hero->die();
+        }
+    }
+}
+
+void GameBLL::putTools(float dt) {
+    gToolsTimer += dt;
+    if (gToolsTimer <= kToolsInterval) return;
+    gToolsTimer = 0;
+    if (!currPlayRole_ || !gameLayer_) return;
+
+    auto& random = engine::Random::shared();
+    const float y = 500 * random.uniform() + 200;
+    const engine::Vec2 position(currPlayRole_->getRoleMapPosition().x + kToolsAhead, y);
+    const int type = pickupForDraw(random.uniform());
+    if (type == 0) return;
+
+    CollisionBase* pickup = CollisionFactory::createObject(type);
+    if (!pickup) return;
+    pickup->setPosition(position);
+    pickup->setCollisionRect(engine::Rect(position.x, position.y, kToolsSize, kToolsSize));
+    pickup->setLocalZOrder(kPickupZOrder);
+    gameLayer_->addTools(pickup);
+    checkTools();
+}
+
+void GameBLL::checkTools() {
+    if (!currPlayRole_ || !gameLayer_) return;
+    const float limit = currPlayRole_->getRoleMapPosition().x - kToolsBehind;
+    std::vector<engine::Retained<CollisionBase>> behind;
+    for (auto& pickup : gameLayer_->getToolsList()) {
+        if (pickup && pickup->getCollisionRect().origin.x < limit) behind.push_back(pickup);
+    }
+    for (auto& pickup : behind) gameLayer_->removeTools(pickup.get());
+}
+
+void GameBLL::putMoney(Enemy* boss) {
+    killEnemyCount_ += 1;
+    if (!boss || !gameLayer_) return;
+    engine::Vec2 anchor = currPlayRole_ ? currPlayRole_->getRoleMapPosition()
+                                        : engine::Vec2(mapOffset(gameLayer_), 0);
+    anchor.x += boss->getPositionX();
+    GoldFactory::createObject(this, gameLayer_, anchor);
+}
+
+void GameBLL::enemyBeingAttack(engine::Object* attacker) {
+    Enemy* boss = currEnemy_;
+    if (!boss) return;
+    PlayRole* hero = dynamic_cast<PlayRole*>(attacker);
+    if (!hero) hero = currPlayRole_;
+    if (!hero) return;
+
+    boss->subHp(hero->getAttackKill());
+    boss->beAttackAnimate();
+    hero->setAttackNum(hero->getAttackNum() + 1);
+    if (gameUI_) gameUI_->showHitNum(true, hero->getAttackNum());
+    comboHits_ = hero->getAttackNum();
+
+    if (hero->getModel() && hero->getModel()->IsKillLoop == 0) {
+        engine::Node* boom = effect("data/guge/baodian_1.ExportJson", "baodian_1", "baodian1");
+        boom->setPosition(QZVec2RateMake(boss, 0.5f, 0.5f));
+        boss->addChild(boom);
+        boom->runAction(
+            engine::Sequence::create({engine::Delay::create(2.0f), engine::RemoveSelf::create()}));
+    }
+    if (currEnemy_ && gameUI_) gameUI_->setLoadingPercent(currEnemy_->getPercent());
+}
+
+// ---- process-wide values ----------------------------------------------------------------
+
+float GameBLL::getEnemyHpGrowth() {
+    return gEnemyHpGrowth;
+}
+void GameBLL::setEnemyHpGrowth(float growth) {
+    gEnemyHpGrowth = growth;
+}
+float GameBLL::getRespawnTimer() {
+    return gRespawnTimer;
+}
+void GameBLL::setRespawnTimer(float seconds) {
+    gRespawnTimer = seconds;
+}
+float GameBLL::getToolsTimer() {
+    return gToolsTimer;
+}
+void GameBLL::setToolsTimer(float seconds) {
+    gToolsTimer = seconds;
+}
+
+void GameBLL::resetProcessState() {
+    destroyInstance();
+    gEnemyHpGrowth = 0;
+    gRespawnTimer = 0;
+    gToolsTimer = 0;
+}

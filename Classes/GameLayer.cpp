@@ -1,0 +1,102 @@
+#include "GameLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "CollisionBase.h"
+#include "QZGeometry.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatch.h"
+
+namespace {
+constexpr float kScrollStep = 2.5f;
+constexpr std::size_t kTileCapacity = 29;
+
+std::string picture(int battlefield, int part) {
+    char path[64];
+    std::snprintf(path, sizeof path, "data/imgs/beijing%d_%d.png", battlefield, part);
+    return path;
+}
+}  // namespace
+
+GameLayer* GameLayer::create(int battlefieldId) {
+    auto* layer = new GameLayer();
+    if (!layer->init(battlefieldId)) {
+        delete layer;
+        return nullptr;
+    }
+    return engine::autoreleased(layer);
+}
+
+GameLayer::~GameLayer() {
+    tools_.clear();
+    tiles_.clear();
+}
+
+bool GameLayer::init(int battlefieldId) {
+    if (!BaseLayer::init()) return false;
+    battlefieldId_ = battlefieldId;
+
+    for (int part = 1; part <= 2; ++part) {
+        auto* back = engine::Sprite::create(picture(battlefieldId, part));
+        back->setPosition(QZVec2Make(0.5f, 0.5f));
+        addChild(back);
+    }
+
+    mapNode_ = engine::Node::create();
+    addChild(mapNode_);
+
+    batch_ = engine::SpriteBatch::create(picture(battlefieldId, 3), kTileCapacity);
+    batch_->setAnchorPoint(engine::Vec2(0, 0));
+    batch_->setPosition(engine::Vec2(0, 0));
+    mapNode_->addChild(batch_);
+
+    engine::Texture* texture = batch_->getTexture();
+    tileWidth_ = texture ? float(texture->getWidth()) : 0;
+    tileHeight_ = texture ? float(texture->getHeight()) : 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* tile = engine::Sprite::createWithTexture(texture);
+        tile->setPosition(i * tileWidth_, tileHeight_ / 2);
+        batch_->addChild(tile);
+        tiles_.push_back(tile);
+    }
+    return true;
+}
+
+void GameLayer::onEnter() {
+    BaseLayer::onEnter();
+}
+
+engine::Vec2 GameLayer::getMapPosition() {
+    return mapNode_->getPosition();
+}
+
+void GameLayer::update(float) {
+    mapNode_->setPosition(mapNode_->getPosition() + engine::Vec2(-kScrollStep, 0));
+    const float offset = std::fabs(mapNode_->getPositionX());
+    if (tiles_.empty()) return;
+    engine::Sprite* front = tiles_.front();
+    if (front->getPositionX() < offset - tileWidth_) {
+        front->setPositionX(tiles_.back()->getPositionX() + tileWidth_);
+        tiles_.pop_front();
+        tiles_.push_back(front);
+    }
+}
+
+void GameLayer::addTools(CollisionBase* pickup) {
+    if (!pickup) return;
+    mapNode_->addChild(pickup, pickup->getLocalZOrder());
+    tools_.emplace_back(pickup);
+}
+
+void GameLayer::removeTools(CollisionBase* pickup) {
+    if (!pickup) return;
+    engine::Retained<CollisionBase> keep(pickup);
+    if (pickup->getParent()) pickup->removeFromParent(true);
+    auto it = std::find_if(
+        tools_.begin(), tools_.end(),
+        [pickup](const engine::Retained<CollisionBase>& p) { return p.get() == pickup; });
+    if (it != tools_.end()) tools_.erase(it);
+}

@@ -1,0 +1,19 @@
+#include "HeartObject.h"
+
+#include "SoundBLL.h"
+
+HeartObject* HeartObject::create() {
+    return engine::makeNode<HeartObject>();
+}
+
+HeartObject::HeartObject() = default;
+HeartObject::~HeartObject() = default;
+
+bool HeartObject::init() {
+    return initPickup("data/imgs/shengming.png");
+}
+
+void HeartObject::collision(CollisionBase*) {
+    setIsRemove(true);
+    SoundBLL::getInstance()->playEffect("data/sound/xin.wav");
+}

@@ -1,0 +1,441 @@
+#include "PopStoreLayer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "DiamondBLL.h"
+#include "GoldBLL.h"
+#include "PlayerBLL.h"
+#include "PopMessageBoxLayer.h"
+#include "QZGeometry.h"
+#include "QZString.h"
+#include "RoleBLL.h"
+#include "SoundBLL.h"
+#include "ToolsBLL.h"
+#include "engine/core/Log.h"
+#include "engine/scene/BitmapTextLabel.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+namespace {
+const char* const kLayout = "data/ui/shangcheng_ui_1.ExportJson";
+const char* const kClick = "data/sound/anniu.WAV";
+const char* const kNoGold = "购买失败，您的金币不足！";
+const char* const kNoDiamond = "购买失败，您的宝石不足！";
+const char* const kPriceFont = "data/ui/jinbi_shuzi.fnt";
+const char* const kAmountFont = "data/ui/wupin_shuzi.fnt";
+
+using engine::ui::Button;
+using engine::ui::TouchEventType;
+using engine::ui::Widget;
+
+void click() {
+    SoundBLL::getInstance()->playEffect(kClick);
+}
+
+// A balance plus an amount from a record; a hand-edited record must not overflow it.
+std::int32_t saturated(std::int64_t v) {
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// The index a row's buy button carries, or -1 when it names no entry of `size`.
+int rowIndex(Widget* sender, std::size_t size) {
+    const int i = sender->getTag();
+    return i >= 0 && static_cast<std::size_t>(i) < size ? i : -1;
+}
+
+engine::BitmapTextLabel* priceLabel(int price, engine::Node* row, float x) {
+    engine::BitmapTextLabel* label = engine::BitmapTextLabel::create(
+        std::to_string(price), kPriceFont, engine::TextHAlign::Left);
+    label->setAnchorPoint(engine::Vec2(0, 0.5f));
+    label->setScaleX(0.9f);
+    label->setPosition(QZVec2RateMake(row, x, 0.5f));
+    row->addChild(label);
+    return label;
+}
+
+engine::Sprite* rowSprite(const std::string& path, engine::Node* row, float x, float y) {
+    engine::Sprite* s = engine::Sprite::create(path);
+    s->setPosition(QZVec2RateMake(row, x, y));
+    row->addChild(s);
+    return s;
+}
+
+engine::TextLabel* rowText(const std::string& text, float size, engine::Node* row, float x,
+                           float y) {
+    engine::TextLabel* label = engine::TextLabel::create(
+        text, "", size, engine::Size(), engine::TextHAlign::Left, engine::TextVAlign::Top);
+    label->setAnchorPoint(engine::Vec2(0, 0.5f));
+    label->setPosition(QZVec2RateMake(row, x, y));
+    row->addChild(label);
+    return label;
+}
+
+// Texts of the fixed-size record fields end at their NUL or at the end of the field.
+template <std::size_t N>
+std::string field(const char (&f)[N]) {
+    std::size_t n = 0;
+    while (n < N && f[n] != '\0') ++n;
+    return std::string(f, n);
+}
+}  // namespace
+
+PopStoreLayer* PopStoreLayer::create() {
+    auto* layer = new PopStoreLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+PopStoreLayer::PopStoreLayer() {
+    heroStore_ = RoleBLL::create();
+    if (heroStore_) {
+        heroStore_->retain();
+        heroStore_->getAllRole(heroes_);
+    }
+    ToolsBLL::getInstance()->getAllTools(upgrades_);
+    GoldBLL::getInstance()->getAllGold(goldPacks_);
+}
+
+PopStoreLayer::~PopStoreLayer() {
+    if (heroStore_) heroStore_->release();
+    // The next user of these tables reads their files afresh.
+    ToolsBLL::destoryInstance();
+    DiamondBLL::destoryInstance();
+    GoldBLL::destoryInstance();
+}
+
+void PopStoreLayer::bind(Widget* w, void (PopStoreLayer::*handler)(Widget*, TouchEventType)) {
+    if (!w) return;
+    w->addTouchEventListener(
+        [this, handler](Widget* s, TouchEventType t) { (this->*handler)(s, t); });
+}
+
+bool PopStoreLayer::init() {
+    if (!QZPopLayer::init()) return false;
+    addChild(engine::ColorLayer::create(engine::Rgba(0, 0, 0, kPopDimAlpha)));
+
+    root_ = engine::ui::LayoutReader::load(kLayout);
+    if (!root_) {
+        // Without its layout the store would be a dimmed screen with no way out.
+        engine::log("PopStoreLayer: no layout %s; the store does not open", kLayout);
+        return false;
+    }
+    addChild(root_);
+
+    bind(root_->findByName("Button_exit_anniou"), &PopStoreLayer::closeButtonOnTouch);
+    roleTab_ = root_->findByName<Button>("Button_juese_goumai");
+    bind(roleTab_, &PopStoreLayer::roleButtonOnTouch);
+    if (roleTab_) roleTab_->setHighlighted(true);
+    toolsTab_ = root_->findByName<Button>("Button_daoju_goumai");
+    bind(toolsTab_, &PopStoreLayer::toolsButtonOnTouch);
+    goldTab_ = root_->findByName<Button>("Button_jinbi_goumai");
+    bind(goldTab_, &PopStoreLayer::goldButtonOnTouch);
+    list_ = root_->findByName<engine::ui::ScrollView>("ScrollView_shangcheng_huadongceng");
+    if (list_) listSize_ = list_->getContentSize();
+    diamondLabel_ = root_->findByName<engine::ui::Text>("Label_zhuanshi");
+    goldLabel_ = root_->findByName<engine::ui::Text>("Label_jinbi");
+
+    setMoneyDataView();
+    setRoleDataView();
+    return true;
+}
+
+void PopStoreLayer::onEnter() {
+    QZPopLayer::onEnter();
+    if (dropped_) return;
+    dropped_ = true;
+    QZPopLayer::dropIn(root_);
+}
+
+void PopStoreLayer::setMoneyDataView() {
+    PlayerBLL* player = PlayerBLL::create();
+    const PlayerModel* m = player ? player->getPlayerModel() : nullptr;
+    if (!m) return;
+    if (diamondLabel_) diamondLabel_->setString(std::to_string(m->Diamond));
+    if (goldLabel_) goldLabel_->setString(std::to_string(m->Gold));
+}
+
+void PopStoreLayer::setMenuItemButtonState() {
+    for (Button* tab : {roleTab_, toolsTab_, goldTab_})
+        if (tab) tab->setHighlighted(false);
+}
+
+void PopStoreLayer::initScrollView() {
+    if (!list_) return;
+    list_->removeAllChildren(true);
+    list_->jumpToTop();
+    list_->setContentSize(listSize_);
+    list_->setInnerContainerSize(listSize_);
+}
+
+float PopStoreLayer::scrollInitialize(float height) {
+    if (!list_) return height;
+    const engine::Size inner = list_->getInnerContainerSize();
+    const float h = std::max(height, inner.height);
+    list_->setInnerContainerSize(engine::Size(inner.width, h));
+    return h;
+}
+
+engine::Node* PopStoreLayer::addRow(const char* image, int index, float top) {
+    engine::Sprite* row = engine::Sprite::create(image);
+    row->setPosition(engine::Vec2(list_->getContentSize().width / 2,
+                                  top - kRowHeight / 2 - static_cast<float>(index) * kRowHeight));
+    list_->addChild(row);
+    return row;
+}
+
+void PopStoreLayer::setRoleDataView() {
+    if (!list_) return;
+    list_->removeAllChildren(true);
+    heroes_.clear();
+    if (heroStore_) heroStore_->getAllRole(heroes_);
+    const float top = scrollInitialize(static_cast<float>(heroes_.size()) * kRowHeight);
+    for (std::size_t i = 0; i < heroes_.size(); ++i) {
+        const RoleModel* hero = heroes_[i];
+        engine::Node* row = addRow("data/imgs/shangcheng_tiao.png", static_cast<int>(i), top);
+        rowSprite(field(hero->HeadPath), row, 0.12f, 0.5f);
+        rowSprite(field(hero->LabelPath), row, 0.32f, 0.5f);
+        if (hero->IsBuy == 1) {
+            rowSprite("data/imgs/duihao_tubiao.png", row, 0.85f, 0.5f);
+            continue;
+        }
+        rowSprite("data/imgs/qian.png", row, 0.5f, 0.5f);
+        priceLabel(hero->Price, row, 0.56f);
+        Button* buy = Button::create("data/imgs/shangchenggoumai_anniou_1.png");
+        buy->setTag(static_cast<int>(i));
+        buy->setPosition(QZVec2RateMake(row, 0.85f, 0.5f));
+        bind(buy, &PopStoreLayer::roleBuyButtonOnTouch);
+        row->addChild(buy);
+    }
+}
+
+void PopStoreLayer::setToolsDataView() {
+    if (!list_) return;
+    list_->removeAllChildren(true);
+    ToolsBLL* tools = ToolsBLL::getInstance();
+    const float top = scrollInitialize(static_cast<float>(upgrades_.size()) * kRowHeight);
+    for (std::size_t i = 0; i < upgrades_.size(); ++i) {
+        const ToolsModel* tool = upgrades_[i];
+        engine::Node* row = addRow("data/imgs/shangcheng_tiao_1.png", static_cast<int>(i), top);
+        rowSprite(field(tool->HeadPath), row, 0.12f, 0.5f);
+        rowText(field(tool->Name), 20, row, 0.21f, 0.7f);
+        rowText(field(tool->Desc), 16, row, 0.21f, 0.3f);
+        if (tool->Level >= tool->MaxLevel) {
+            rowSprite("data/imgs/daoju_shengji_2.png", row, 0.87f, 0.5f);
+            continue;
+        }
+        rowSprite("data/imgs/qian.png", row, 0.55f, 0.5f);
+        priceLabel(tools->getToolsPrice(static_cast<int>(i)), row, 0.6f);
+        Button* buy = Button::create("data/imgs/daoju_shengji_1.png");
+        buy->setTag(static_cast<int>(i));
+        buy->setPosition(QZVec2RateMake(row, 0.87f, 0.5f));
+        bind(buy, &PopStoreLayer::toolsBuyButtonOnTouch);
+        row->addChild(buy);
+    }
+}
+
+void PopStoreLayer::setGoldDataView() {
+    if (!list_) return;
+    list_->removeAllChildren(true);
+    const float top = scrollInitialize(static_cast<float>(goldPacks_.size()) * kRowHeight);
+    for (std::size_t i = 0; i < goldPacks_.size(); ++i) {
+        const GoldModel* pack = goldPacks_[i];
+        engine::Node* row = addRow("data/imgs/shangcheng_tiao_1.png", static_cast<int>(i), top);
+        rowSprite(field(pack->HeadPath), row, 0.12f, 0.5f);
+        engine::BitmapTextLabel* amount =
+            engine::BitmapTextLabel::create("*" + std::to_string(pack->Gold), kAmountFont);
+        amount->setAnchorPoint(engine::Vec2(0, 0.5f));
+        amount->setPosition(QZVec2RateMake(row, 0.25f, 0.5f));
+        row->addChild(amount);
+        Button* buy = Button::create(field(pack->ButtonPath));
+        buy->setTag(static_cast<int>(i));
+        buy->setPosition(QZVec2RateMake(row, 0.83f, 0.5f));
+        bind(buy, &PopStoreLayer::goldBuyButtonOnTouch);
+        row->addChild(buy);
+    }
+}
+
+void PopStoreLayer::closeButtonOnTouch(Widget*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    click();
+    removeFromParent(true);
+}
+
+void PopStoreLayer::roleButtonOnTouch(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    click();
+    auto* tab = dynamic_cast<Button*>(sender);
+    if (!tab) return;
+    setMenuItemButtonState();
+    tab->setHighlighted(true);
+    initScrollView();
+    setRoleDataView();
+}
+
+void PopStoreLayer::toolsButtonOnTouch(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    click();
+    auto* tab = dynamic_cast<Button*>(sender);
+    if (!tab) return;
+    setMenuItemButtonState();
+    tab->setHighlighted(true);
+    initScrollView();
+    setToolsDataView();
+}
+
+void PopStoreLayer::goldButtonOnTouch(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    click();
+    auto* tab = dynamic_cast<Button*>(sender);
+    if (!tab) return;
+    setMenuItemButtonState();
+    tab->setHighlighted(true);
+    initScrollView();
+    setGoldDataView();
+}
+
+void PopStoreLayer::showTip(const char* content) {
+    PopMessageBoxLayer* box = PopMessageBoxLayer::createTipLayer(
+        QZString::create("提示"), QZString::create(content), QZString::create("确定"), nullptr,
+        this, PopMessageBoxLayer::messageBoxHandler(&PopStoreLayer::messageBoxCallback));
+    if (box) addChild(box, kPopLayerZOrder);
+}
+
+void PopStoreLayer::messageBoxCallback(engine::Node* button) {
+    engine::Node* box = button ? button->getParent() : nullptr;
+    if (box) box = box->getParent();
+    if (box) box = box->getParent();
+    if (box) box->removeFromParent(true);
+}
+
+// Purchases give first and take second, each saved at once. When a save fails the step
+// before it is undone in memory and on disk, so what the screen shows, what the stores hold
+// and what the files say agree: nothing is taken and nothing is given.
+
+void PopStoreLayer::roleBuyButtonOnTouch(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    click();
+    if (!dynamic_cast<Button*>(sender) || !heroStore_) return;
+    const int i = rowIndex(sender, heroes_.size());
+    if (i < 0) return;
+    RoleModel* hero = heroes_[static_cast<std::size_t>(i)];
+    if (hero->IsBuy == 1) return;
+    if (hero->Price < 0) {
+        engine::log("PopStoreLayer: hero %d has a negative price (%d); not sold", hero->RoleID,
+                    hero->Price);
+        return;
+    }
+    PlayerBLL* player = PlayerBLL::create();
+    PlayerModel* m = player ? player->getPlayerModel() : nullptr;
+    if (!m) return;
+    const std::int64_t remaining = std::int64_t(m->Gold) - hero->Price;
+    if (remaining < 0) {
+        showTip(kNoGold);
+        return;
+    }
+    // What setBuyRole(i) does, with its save checked: the hero table is the store's own.
+    hero->IsBuy = 1;
+    if (!heroStore_->saveData()) {
+        hero->IsBuy = 0;
+        engine::log("PopStoreLayer: hero %d not bought: the hero file could not be saved",
+                    hero->RoleID);
+    } else {
+        m->Gold = static_cast<std::int32_t>(remaining);
+        if (!player->saveData()) {
+            hero->IsBuy = 0;
+            if (!heroStore_->saveData()) hero->IsBuy = 1;  // the file still says owned
+            engine::log("PopStoreLayer: hero %d not bought: the player file could not be saved%s",
+                        hero->RoleID, hero->IsBuy ? " (and the hero stays owned on disk)" : "");
+        }
+    }
+    setRoleDataView();
+    setMoneyDataView();
+}
+
+void PopStoreLayer::toolsBuyButtonOnTouch(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    click();
+    if (!dynamic_cast<Button*>(sender)) return;
+    const int i = rowIndex(sender, upgrades_.size());
+    if (i < 0) return;
+    ToolsModel* tool = upgrades_[static_cast<std::size_t>(i)];
+    if (tool->Level >= tool->MaxLevel) return;
+    ToolsBLL* tools = ToolsBLL::getInstance();
+    const int price = tools->getToolsPrice(i);
+    if (price < 0) {
+        engine::log("PopStoreLayer: upgrade %d has a negative price (%d); not sold", i, price);
+        return;
+    }
+    PlayerBLL* player = PlayerBLL::create();
+    PlayerModel* m = player ? player->getPlayerModel() : nullptr;
+    if (!m) return;
+    const std::int64_t remaining = std::int64_t(m->Gold) - price;
+    if (remaining < 0) {
+        showTip(kNoGold);
+        return;
+    }
+    // What setUpTools(i) does, with its save checked.
+    const ToolsModel before = *tool;
+    tool->Level = saturated(std::int64_t(tool->Level) + 1);
+    tool->AddValue = saturated(std::int64_t(tool->AddValue) + tool->AddStep);
+    if (!tools->saveData()) {
+        *tool = before;
+        engine::log("PopStoreLayer: upgrade %d not bought: the upgrade file could not be saved", i);
+    } else {
+        m->Gold = static_cast<std::int32_t>(remaining);
+        if (!player->saveData()) {
+            const ToolsModel bought = *tool;
+            *tool = before;
+            if (!tools->saveData()) *tool = bought;  // the file still holds the new level
+            engine::log(
+                "PopStoreLayer: upgrade %d not bought: the player file could not be saved%s", i,
+                tool->Level != before.Level ? " (and the level stays on disk)" : "");
+        }
+    }
+    setToolsDataView();
+    setMoneyDataView();
+}
+
+void PopStoreLayer::goldBuyButtonOnTouch(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    click();
+    if (!dynamic_cast<Button*>(sender)) return;
+    const int i = rowIndex(sender, goldPacks_.size());
+    if (i < 0) return;
+    const GoldModel* pack = goldPacks_[static_cast<std::size_t>(i)];
+    if (pack->Price < 0 || pack->Gold < 0) {
+        engine::log("PopStoreLayer: gold pack %d has a negative price or amount; not sold", i);
+        return;
+    }
+    PlayerBLL* player = PlayerBLL::create();
+    PlayerModel* m = player ? player->getPlayerModel() : nullptr;
+    if (!m) return;
+    const std::int64_t remaining = std::int64_t(m->Diamond) - pack->Price;
+    if (remaining < 0) {
+        showTip(kNoDiamond);
+        return;
+    }
+    m->Diamond = static_cast<std::int32_t>(remaining);
+    m->Gold = saturated(std::int64_t(m->Gold) + pack->Gold);
+    // The changed record is this purchase's own copy: when it cannot be saved it is simply
+    // dropped, and the labels below read the file again.
+    if (!player->saveData())
+        engine::log("PopStoreLayer: gold pack %d not bought: the player file could not be saved",
+                    i);
+    setMoneyDataView();
+}

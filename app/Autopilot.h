@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+namespace runner {
+
+// What the autopilot wants done before the next frame: taps at design points.
+struct BotAction {
+    engine::Vec2 point;
+};
+
+// Plays the game for hours without help. In a battle it keeps the hero in the air, out of
+// the way of the bullets it sees coming, and steers it onto pickups; transformed, it
+// hammers the screen for kill hits. On the game-over screen it buys a revival when the
+// player can pay, otherwise waits out the results and plays again. Its only randomness is
+// its own generator, seeded from the run's seed, so a bot run replays exactly.
+class Autopilot {
+public:
+    explicit Autopilot(std::uint32_t seed);
+
+    // Decides this frame's taps from the state the last frame left.
+    std::vector<BotAction> act(std::int64_t frame);
+
+    // What it is doing, for logs.
+    const std::string& mood() const { return mood_; }
+
+private:
+    void battle(std::vector<BotAction>& out);
+    void gameOver(engine::Node* popup, std::vector<BotAction>& out);
+    bool pressNamed(const std::string& name, std::vector<BotAction>& out, bool hasTag = false,
+                    int tag = 0);
+    void elsewhere(const std::string& scene, std::vector<BotAction>& out);
+    std::uint32_t nextRandom();
+
+    std::uint64_t rng_;
+    std::int64_t frame_ = 0;
+    std::int64_t lastTap_ = -1000;
+    std::int64_t jumpStart_ = -1;
+    float jumpStartY_ = 0;
+    std::int64_t popupSince_ = -1;
+    const void* popupSeen_ = nullptr;
+    std::int64_t sceneSince_ = 0;
+    std::string lastScene_;
+    std::string mood_ = "idle";
+};
+
+}  // namespace runner

@@ -1,0 +1,134 @@
+#include "SceneQuery.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "QZPopLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ImageMenuItem.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TextLabel.h"
+#include "engine/ui/Widget.h"
+
+namespace runner {
+
+std::string plainTypeName(const std::type_info& type) {
+    const char* mangled = type.name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && plain) ? plain : mangled;
+    std::free(plain);
+    // Drop any namespace: the game's own classes have none.
+    const std::size_t colon = name.rfind("::");
+    if (colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+namespace {
+
+// Mirrors the draw order (children below zero, the node, the rest) over visible nodes.
+void walkInDrawOrder(engine::Node* node, std::vector<engine::Node*>& out) {
+    if (!node->isVisible()) return;
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        walkInDrawOrder(children[i], out);
+    out.push_back(node);
+    for (; i < children.size(); ++i) walkInDrawOrder(children[i], out);
+}
+
+std::vector<engine::Node*> drawOrder() {
+    std::vector<engine::Node*> out;
+    if (engine::Scene* scene = engine::Director::shared().runningScene())
+        walkInDrawOrder(scene, out);
+    return out;
+}
+
+engine::Rect worldRectOf(const engine::Node* node) {
+    const engine::Size& s = node->getContentSize();
+    const engine::Vec2 corners[4] = {node->convertToWorldSpace(engine::Vec2(0, 0)),
+                                     node->convertToWorldSpace(engine::Vec2(s.width, 0)),
+                                     node->convertToWorldSpace(engine::Vec2(0, s.height)),
+                                     node->convertToWorldSpace(engine::Vec2(s.width, s.height))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const auto& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+std::string itemText(const engine::Node* item) {
+    for (const engine::Node* child : item->getChildren())
+        if (auto* label = dynamic_cast<const engine::TextLabel*>(child)) return label->getString();
+    return std::string();
+}
+
+}  // namespace
+
+std::string sceneName() {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (!scene) return "none";
+    for (const engine::Node* child : scene->getChildren()) {
+        const std::string c = className(child);
+        if (c == "GameLayer" || c == "GameUILayer") return "battle";
+        if (c == "GameLogoLayer") return "logo";
+        if (c == "CartoonLayer") return "comic";
+        if (c == "MainMenuLayer") return "menu";
+    }
+    return "none";
+}
+
+std::vector<TouchTarget> touchTargets() {
+    std::vector<TouchTarget> out;
+    const std::vector<engine::Node*> order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        engine::Node* node = *it;
+        // A pop-up claims every touch: what lies under the front-most one is out of reach.
+        if (dynamic_cast<QZPopLayer*>(node)) break;
+        TouchTarget t;
+        if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
+            if (!widget->isTouchEnabled() || !widget->isEnabled()) continue;
+            t.kind = widget->getDescription();
+            t.rect = widget->getWorldRect();
+            t.name = widget->getName();
+        } else if (auto* item = dynamic_cast<engine::ImageMenuItem*>(node)) {
+            auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
+            if (!item->isEnabled() || (menu && !menu->isEnabled())) continue;
+            t.kind = "MenuItem";
+            t.rect = worldRectOf(item);
+            t.name = item->getName().empty() ? itemText(item) : item->getName();
+        } else {
+            continue;
+        }
+        t.node = node;
+        t.tag = node->getTag();
+        out.push_back(t);
+    }
+    return out;
+}
+
+const TouchTarget* findTarget(const std::vector<TouchTarget>& targets, const std::string& name,
+                              bool hasTag, int tag) {
+    for (const TouchTarget& t : targets) {
+        if (name != "*" && t.name != name) continue;
+        if (hasTag && t.tag != tag) continue;
+        return &t;
+    }
+    return nullptr;
+}
+
+std::vector<engine::Node*> openPopups() {
+    std::vector<engine::Node*> out;
+    for (engine::Node* node : drawOrder())
+        if (dynamic_cast<QZPopLayer*>(node)) out.push_back(node);
+    return out;
+}
+
+}  // namespace runner

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+// One line of an input script: what happens on which frame (frames count from 1, the first
+// frame the runner steps).
+struct ScriptEvent {
+    enum class Kind { Tap, Down, Move, Up, KeyBack, Press, Background, Foreground };
+    std::int64_t frame = 0;
+    Kind kind = Kind::Tap;
+    // Design point (origin lower left); a tap without one is at the centre of the canvas.
+    bool hasPoint = false;
+    float x = 0, y = 0;
+    // press NAME [TAG]: a widget or menu item by name, or by tag when the name is a number
+    // and no widget has that name.
+    std::string name;
+    bool hasTag = false;
+    int tag = 0;
+    int line = 0;  // 1-based line in the file, for messages
+};
+
+struct Script {
+    bool hasSeed = false;
+    std::uint32_t seed = 0;
+    // In file order, which is also frame order (a line may not go back in time).
+    std::vector<ScriptEvent> events;
+};
+
+// Parses a script: one event per line, `#` starts a comment, blank lines are skipped. A
+// first line `seed N` seeds the run. On a bad line returns false with `error` naming the
+// line ("line 3: ..."). Touches nothing but its arguments.
+bool parseScript(const std::string& text, Script& out, std::string& error);
+
+// The line that reproduces an event (what the recorder writes).
+std::string formatEvent(const ScriptEvent& event);
+
+}  // namespace runner

@@ -1,0 +1,78 @@
+#pragma once
+
+// What a game test can leave behind, and a fixture for tests that run whole battles.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AppDelegate.h"
+#include "data/DataTestEnv.h"
+#include "engine/math/Geometry.h"
+#include "engine/platform/Harness.h"
+#include "engine/scene/Node.h"
+
+class Enemy;
+class GameBLL;
+class GameLayer;
+class GameUILayer;
+class PlayRole;
+class PopLoseLayer;
+class PopMessageBoxLayer;
+
+// Back to a fresh process for the game: the battle controller and the three values that
+// outlive a battle, the router, the stores kept as singletons (gems, gold packs, upgrades),
+// the sound gate and the boss's fear clock.
+void resetGameSingletons();
+
+// A launched game on a fresh data directory, started straight in a battle, driven frame by
+// frame through the engine's harness with a fixed random seed.
+class BattleTest : public DataTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Launches the application into a battle on `battlefield` and runs the frame in which
+    // the scene switch happens. Called by SetUp with battlefield 1.
+    void launchBattle(int battlefield);
+
+    GameBLL* bll() const;
+    PlayRole* hero() const;
+    Enemy* boss() const;
+    GameLayer* world() const;
+    GameUILayer* hud() const;
+
+    // Runs frames; with keepAloft_ set, a hero that has dropped below 300 is put back at 700
+    // first, so long waits do not end in a fall death.
+    void step(int frames);
+    // Touch down and up at `at` (two frames: the touch begins in the first).
+    void tap(const engine::Vec2& at = engine::Vec2(320, 480));
+    // The first tap of the battle, then frames until the first boss stands (0.2 s smoke).
+    void startBattle();
+    // Frames until `done()` or `limit` frames; returns the frames run.
+    template <typename Pred>
+    int stepUntil(Pred done, int limit) {
+        int n = 0;
+        while (n < limit && !done()) {
+            step(1);
+            ++n;
+        }
+        return n;
+    }
+
+    // The game-over screen on the HUD, or null; the message box on it, or null.
+    PopLoseLayer* losePopup() const;
+    PopMessageBoxLayer* tipOn(engine::Node* parent) const;
+    // Takes the hero's last life and runs its death animation to "gameLose".
+    void loseTheBattle();
+
+    // The gold and gems saved in the player record on disk.
+    int savedGold() const;
+    int savedDiamond() const;
+    void setSavedMoney(int gold, int diamond);
+
+    bool keepAloft_ = false;
+    std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<engine::Harness> harness_;
+};

@@ -1,0 +1,304 @@
+// The hero on its own: the jump and the fall, lives, death and revival, kill hits and the
+// transformation's clock. Battles around it are in HeroBattleTest.cpp.
+#include <vector>
+
+#include "HeroTestEnv.h"
+#include "RoleDieState.h"
+#include "RoleFlyState.h"
+#include "RoleInitState.h"
+#include "RoleInvincibleState.h"
+#include "RoleMackState.h"
+#include "RoleReadyMakeState.h"
+#include "StuntCollision.h"
+#include "engine/scene/Notifications.h"
+
+namespace {
+const char* kJumpSound = "data/sound/dianji.WAV";
+const char* kHitSound = "data/sound/beiji_putong.WAV";
+const char* kDeathSound = "data/sound/beiji_siwang.WAV";
+}  // namespace
+
+TEST_F(HeroTest, HangsUntilTheFirstTouchThenJumps110AndFallsFasterEveryFrame) {
+    PlayRole* hero = makeHero();
+    ASSERT_NE(hero, nullptr);
+    step(30);
+    EXPECT_TRUE(in<RoleInitState>(hero));
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 450));
+
+    hero->touch();
+    EXPECT_TRUE(in<RoleFlyState>(hero));
+    EXPECT_TRUE(hero->getIsJump());
+    EXPECT_EQ(effects(kJumpSound), 1);
+    step(15);  // 0.25 s of rise, sine-eased
+    EXPECT_NEAR(hero->getPositionY(), 560, 1e-3);
+    step(3);
+    EXPECT_TRUE(hero->getIsJump()) << "the 0.06 s rest at the top still holds the fall";
+    step(1);
+    EXPECT_FALSE(hero->getIsJump());
+    EXPECT_NEAR(hero->getPositionY(), 560, 1e-3);
+
+    std::vector<float> drops;
+    for (int i = 0; i < 5; ++i) {
+        const float before = hero->getPositionY();
+        step();
+        drops.push_back(before - hero->getPositionY());
+    }
+    const float expected[] = {0, 0.7f, 1.4f, 2.1f, 2.8f};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(drops[i], expected[i], 1e-4) << "frame " << i;
+    EXPECT_NEAR(hero->getAcceleration(), 3.5f, 1e-4);
+}
+
+TEST_F(HeroTest, ATouchDuringAJumpRestartsItFromTheCurrentHeight) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(6);
+    const float midway = hero->getPositionY();
+    hero->setAcceleration(4);  // whatever it was, a jump starts it again from 0
+    hero->touch();
+    EXPECT_EQ(hero->getAcceleration(), 0);
+    step(15);
+    EXPECT_NEAR(hero->getPositionY(), midway + 110, 1e-3) << "only the new rise, no leftover";
+    EXPECT_EQ(effects(kJumpSound), 2);
+}
+
+TEST_F(HeroTest, NoJumpAtOrAboveTheCeiling) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(20);
+    clearSounds();
+    hero->setPosition(40, 910);
+    hero->setAcceleration(2);
+    hero->touch();
+    EXPECT_FALSE(hero->getIsJump());
+    EXPECT_EQ(hero->getAcceleration(), 2);
+    EXPECT_EQ(effects(kJumpSound), 0);
+    EXPECT_EQ(hero->getActionByTag(PlayRole::kJumpActionTag), nullptr);
+    hero->setPosition(40, 909);
+    hero->touch();
+    EXPECT_TRUE(hero->getIsJump());
+}
+
+TEST_F(HeroTest, FallingBelow60CostsALifeAndTheHeroWaitsOutTheBlinkWhereItIs) {
+    PlayRole* hero = makeHero();
+    ASSERT_EQ(hero->getHpCurr(), 3);
+    hero->getFSM()->changeState(RoleFlyState::instance());
+    hero->setPosition(40, 100);
+    int frames = 0;
+    while (!in<RoleInvincibleState>(hero) && frames < 200) {
+        step();
+        ++frames;
+    }
+    ASSERT_TRUE(in<RoleInvincibleState>(hero));
+    const float low = hero->getPositionY();
+    EXPECT_LT(low, 60);
+    EXPECT_EQ(hero->getHpCurr(), 2);
+    EXPECT_EQ(effects(kHitSound), 1);
+    EXPECT_TRUE(hero->getIsBlink());
+
+    step(110);  // the 2 s blink: neither moves nor loses another life
+    EXPECT_TRUE(in<RoleInvincibleState>(hero));
+    EXPECT_EQ(hero->getPositionY(), low);
+    EXPECT_EQ(hero->getHpCurr(), 2);
+
+    step(15);  // blink over: flying again, and its first fall finds the hero too low
+    EXPECT_EQ(hero->getHpCurr(), 1);
+    EXPECT_TRUE(in<RoleInvincibleState>(hero));
+    EXPECT_EQ(effects(kHitSound), 2);
+}
+
+TEST_F(HeroTest, BulletHitsCostOneLifeEachOutsideTheBlinkAndTheLastOneKills) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(20);
+    std::vector<engine::Object*> losses;
+    engine::Notifications::shared().addObserver(
+        world_, "gameLose", [&](engine::Object* sender) { losses.push_back(sender); });
+
+    hero->die();
+    hero->die();  // the same volley: the blink has already begun
+    EXPECT_EQ(hero->getHpCurr(), 2);
+    EXPECT_TRUE(in<RoleInvincibleState>(hero));
+    EXPECT_EQ(effects(kHitSound), 1);
+    hero->setIsJump(true);  // hold it in the air: falling is suspended while jumping
+    step(125);
+    EXPECT_TRUE(in<RoleFlyState>(hero));
+
+    hero->setIsJump(false);
+    hero->setHpCurr(1);
+    hero->setPosition(40, 500);
+    clearSounds();
+    hero->die();
+    EXPECT_EQ(hero->getHpCurr(), 0);
+    EXPECT_TRUE(in<RoleDieState>(hero));
+    EXPECT_EQ(effects(kHitSound), 0) << "the last life makes only the death sound";
+    EXPECT_EQ(effects(kDeathSound), 1);
+    hero->die();
+    EXPECT_EQ(hero->getHpCurr(), 0);
+
+    step(72 + 29);  // 1.2 s slide and spin, then 0.5 s
+    EXPECT_TRUE(losses.empty());
+    EXPECT_FALSE(hero->getArmature()->getAnimation()->isPaused());
+    step(1);
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0], hero);
+    EXPECT_NEAR(hero->getPositionX(), -160, 1e-3);
+    EXPECT_NEAR(hero->getPositionY(), 500, 1e-3) << "the dead hero does not fall";
+    EXPECT_NEAR(hero->getRotation(), -1800, 1e-2);
+    EXPECT_TRUE(hero->getArmature()->getAnimation()->isPaused());
+    step(60);
+    EXPECT_EQ(losses.size(), 1u);
+}
+
+TEST_F(HeroTest, ReliveStandsAt40x480WithFullLivesAndFliesAfterTheBlink) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(20);
+    hero->setHpCurr(1);
+    hero->die();
+    step(110);
+    ASSERT_TRUE(hero->getArmature()->getAnimation()->isPaused());
+
+    hero->relive();
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 480));
+    EXPECT_EQ(hero->getHpCurr(), hero->getHpInit());
+    EXPECT_TRUE(hero->getIsCollision());
+    EXPECT_FALSE(hero->getArmature()->getAnimation()->isPaused());
+    EXPECT_TRUE(in<RoleInitState>(hero));
+    step(70);
+    EXPECT_TRUE(in<RoleInitState>(hero));
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 480));
+    step(3);  // 1.2 s
+    EXPECT_TRUE(in<RoleFlyState>(hero));
+    EXPECT_TRUE(hero->getArmature()->isVisible());
+    step(5);
+    EXPECT_LT(hero->getPositionY(), 480);
+}
+
+TEST_F(HeroTest, AHeroOfAReplacedBattleNeverPostsItsLoss) {
+    PlayRole* hero = makeHero();
+    hero->setOwnerBLL(GameBLL::getInstance());
+    int losses = 0;
+    engine::Notifications::shared().addObserver(world_, "gameLose",
+                                                [&](engine::Object*) { ++losses; });
+    hero->touch();
+    step(20);
+    hero->setHpCurr(1);
+    hero->die();
+    GameBLL::destroyInstance();  // the next battle is being built
+    EXPECT_EQ(hero->getOwnerBLL(), nullptr);
+    EXPECT_TRUE(hero->isOwnerGone());
+    step(120);
+    EXPECT_EQ(losses, 0);
+}
+
+TEST_F(HeroTest, KillHitsCountPendingMovesAndReturnToTheTransformationMovement) {
+    PlayRole* hero = makeHero(1);  // IsKillLoop 0
+    hero->getFSM()->changeState(RoleMackState::instance());
+    step();
+    clearSounds();
+    hero->touch();
+    hero->touch();
+    EXPECT_EQ(effects("data/sound/bisha.mp3"), 2);
+    EXPECT_EQ(effects(kJumpSound), 0);
+    EXPECT_EQ(hero->getKillPending(), 2);
+    EXPECT_FALSE(hero->getKillReady());
+    EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID(), "kill");
+
+    int frames = 0;
+    while (hero->getKillPending() == 2 && frames < 100) {
+        step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 24) << "one loop of the 24-frame kill movement";
+    EXPECT_EQ(hero->getKillPending(), 1);
+    EXPECT_TRUE(hero->getKillReady());
+    EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID(), "kill");
+    clearSounds();
+    step(24);
+    EXPECT_EQ(hero->getKillPending(), 0);
+    EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID(), "make");
+    EXPECT_EQ(effects("data/sound/bianshen.WAV"), 1);
+}
+
+TEST_F(HeroTest, AKillLoopHeroStaysInItsKillMovement) {
+    PlayRole* hero = makeHero(2);  // IsKillLoop 1
+    hero->getFSM()->changeState(RoleMackState::instance());
+    hero->touch();
+    step(24 * 3);
+    EXPECT_LE(hero->getKillPending(), 0);
+    EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID(), "kill");
+}
+
+TEST_F(HeroTest, EachHeroHasItsOwnTransformationAndKillSounds) {
+    struct Case {
+        int roleId;
+        const char* make;
+        const char* kill;
+    };
+    const Case cases[] = {
+        {1, "data/sound/bianshen.WAV", "data/sound/bisha.mp3"},
+        {12, "data/sound/bianshen.WAV", "data/sound/emo12_bisha.mp3"},
+        {14, "data/sound/emo14_bianshen.WAV", "data/sound/emo14_bisha.WAV"},
+    };
+    for (const Case& c : cases) {
+        PlayRole* hero = makeHero(c.roleId, false);
+        clearSounds();
+        hero->makeAnimate();
+        hero->killAnimate();
+        hero->killAnimate();
+        EXPECT_EQ(effects(c.make), 1) << c.roleId;
+        EXPECT_EQ(effects(c.kill), 2) << c.roleId;
+        EXPECT_EQ(engine::Audio::shared().recorder()->requests().size(), 3u) << c.roleId;
+    }
+}
+
+TEST_F(HeroTest, TheTransformationLastsItsTimeThenBlinks) {
+    PlayRole* hero = makeHero(1);  // MackOverTime 5 s
+    hero->getFSM()->changeState(RoleMackState::instance());
+    step(299);
+    EXPECT_TRUE(in<RoleMackState>(hero));
+    step(2);
+    EXPECT_TRUE(in<RoleInvincibleState>(hero));
+    EXPECT_EQ(hero->getMackClock(), 0);
+    EXPECT_TRUE(hero->getKillReady());
+    EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID(), "fly");
+    hero->setIsJump(true);
+    step(125);
+    EXPECT_TRUE(in<RoleFlyState>(hero));
+}
+
+TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
+    PlayRole* hero = makeHero();
+    engine::Retained<StuntCollision> held(StuntCollision::create());
+    StuntCollision* orb = held.get();
+    orb->setOType(CollisionBase::Stunt);
+
+    hero->getFSM()->changeState(RoleInvincibleState::instance());
+    hero->collision(orb);
+    EXPECT_TRUE(in<RoleInvincibleState>(hero));
+    hero->setIsJump(true);
+    step(125);
+    hero->setIsJump(false);
+    ASSERT_TRUE(in<RoleFlyState>(hero));
+
+    hero->setPosition(40, 800);
+    clearSounds();
+    hero->collision(orb);
+    EXPECT_TRUE(in<RoleReadyMakeState>(hero));
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 450)) << "snapped back to the start";
+    EXPECT_EQ(effects("data/sound/bianshen.WAV"), 1);
+    engine::Node* lines = hero->getChildByTag(PlayRole::kMakeEffectTag);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->getPosition(), engine::Vec2(200, 0));
+
+    step(60);
+    hero->touch();  // touches do nothing while the world zooms in
+    EXPECT_EQ(effects(kJumpSound), 0);
+    EXPECT_EQ(hero->getKillPending(), 0);
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 450)) << "and the hero hangs in place";
+    step(53);
+    EXPECT_TRUE(in<RoleReadyMakeState>(hero));
+    step(1);  // the zoom's 0.2 + 1.5 + 0.2 s after the orb
+    EXPECT_TRUE(in<RoleMackState>(hero));
+    EXPECT_EQ(hero->getChildByTag(PlayRole::kMakeEffectTag), nullptr);
+}

@@ -1,0 +1,183 @@
+// Bosses one after another: a death, its coin formation and the next boss six seconds
+// later; the pickup spawner's first draw; the eleven-boss cycle and its health growth,
+// which outlives a battle like the two timers.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "../GameTestSupport.h"
+#include "Enemy.h"
+#include "EnemyBLL.h"
+#include "EnemyFactory.h"
+#include "GameBLL.h"
+#include "GameLayer.h"
+#include "GoldObject.h"
+#include "PlayRole.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace {
+std::vector<CollisionBase*> coins(GameLayer* world) {
+    std::vector<CollisionBase*> out;
+    for (const auto& p : world->getToolsList())
+        if (p->getOType() == CollisionBase::Gold) out.push_back(p.get());
+    return out;
+}
+int recordHp(int index) {
+    Enemy* boss = EnemyFactory::create()->getCurrEnemy(index);
+    return boss ? boss->getCurrHp() : -1;
+}
+}  // namespace
+
+TEST_F(BattleTest, DeadBossDropsCoinsAtItsColumnAndTheNextComesOnThe360thFrame) {
+    startBattle();
+    ASSERT_NE(boss(), nullptr);
+    GameBLL::setToolsTimer(-1000);  // no pickups in the way
+    engine::Retained<Enemy> first(boss());
+    // A formation roll that places coins (one time in six it places none).
+    engine::Random::shared().seed(3);
+    boss()->setCurrHp(0);
+    engine::Vec2 bossAt = boss()->getPosition();
+    while (boss()) {
+        bossAt = boss()->getPosition();  // where it stands when the next frame begins
+        step(1);
+    }
+    EXPECT_EQ(bll()->getKillEnemyCount(), 1);
+    const float anchor = hero()->getRoleMapPosition().x + bossAt.x;
+    std::vector<CollisionBase*> dropped = coins(world());
+    ASSERT_FALSE(dropped.empty());
+    float column0 = dropped[0]->getCollisionRect().origin.x;
+    for (CollisionBase* c : dropped) column0 = std::min(column0, c->getCollisionRect().origin.x);
+    EXPECT_FLOAT_EQ(column0, anchor);
+    for (CollisionBase* c : dropped) {
+        EXPECT_EQ(c->getOwnerBLL(), bll());
+        EXPECT_EQ(c->getCollisionRect().size.width, 50.0f);
+    }
+
+    // The respawn timer runs on frames of normal play without a boss: 360 of them.
+    int frames = 0;
+    while (!boss() && frames < 400) {
+        step(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 360);
+    ASSERT_NE(boss(), nullptr);
+    EXPECT_NE(boss(), first.get());
+    EXPECT_EQ(bll()->getBossCounter(), 2);
+    EXPECT_EQ(GameBLL::getRespawnTimer(), 0.0f);
+}
+
+TEST_F(BattleTest, FirstPickupDrawOnThe241stFrameAndThenEveryFourSeconds) {
+    keepAloft_ = true;
+    harness_->touchDown(engine::Vec2(320, 480));  // frame 1 of normal play
+    int frame = 1;
+    while (GameBLL::getToolsTimer() != 0.0f && frame < 300) {
+        step(1);
+        ++frame;
+    }
+    EXPECT_EQ(frame, 241);
+    while (GameBLL::getToolsTimer() == 0.0f) {
+        step(1);
+        ++frame;
+    }
+    while (GameBLL::getToolsTimer() != 0.0f && frame < 600) {
+        step(1);
+        ++frame;
+    }
+    EXPECT_EQ(frame, 482);
+}
+
+TEST_F(BattleTest, SpawnedPickupsSitAheadOfTheHeroAndAreDiscardedBehindIt) {
+    harness_->touchDown(engine::Vec2(320, 480));
+    harness_->touchUp(engine::Vec2(320, 480));
+    int spawned = 0;
+    for (int frame = 0; frame < 60 * 60 && spawned < 3; ++frame) {
+        const std::size_t before = world()->getToolsList().size();
+        if (hero()->getPositionY() < 300) tap();
+        step(1);
+        if (GameBLL::getToolsTimer() != 0.0f || world()->getToolsList().size() <= before) continue;
+        const auto& last = world()->getToolsList().back();
+        const engine::Rect r = last->getCollisionRect();
+        EXPECT_FLOAT_EQ(r.origin.x, hero()->getRoleMapPosition().x + 600);
+        EXPECT_GE(r.origin.y, 200.0f);
+        EXPECT_LT(r.origin.y, 700.0f);
+        EXPECT_EQ(r.size.width, 64.0f);
+        EXPECT_EQ(last->getLocalZOrder(), 100000);
+        EXPECT_EQ(last->getParent(), world()->getMapNode());
+        ++spawned;
+    }
+    EXPECT_EQ(spawned, 3);
+    // A spawn discards what lies more than 200 points behind the hero.
+    for (const auto& p : world()->getToolsList())
+        EXPECT_GE(p->getCollisionRect().origin.x,
+                  hero()->getRoleMapPosition().x - 200 - 2.5f * 240);
+}
+
+TEST_F(BattleTest, ElevenBossesInOrderThenTheTwelfthTwentyPercentTougher) {
+    keepAloft_ = true;
+    startBattle();
+    GameBLL::setToolsTimer(-100000);
+    const int base0 = recordHp(0);
+    const int asserts = engine::assertionCount();
+    for (int n = 1; n <= 11; ++n) {
+        ASSERT_NE(boss(), nullptr) << "boss " << n;
+        EXPECT_EQ(bll()->getBossCounter(), n);
+        EXPECT_EQ(boss()->getMaxHp(), recordHp(n - 1));
+        boss()->setCurrHp(0);
+        stepUntil([this] { return boss() == nullptr; }, 60);
+        stepUntil([this] { return boss() != nullptr; }, 400);
+    }
+    // The eleventh boss asked the gallery for slot 11: quiet, nothing written.
+    EXPECT_EQ(engine::assertionCount(), asserts);
+    std::vector<EnemyModel*> unlocked;
+    EnemyBLL::create()->getUnLockEnemy(unlocked);
+    EXPECT_EQ(unlocked.size(), 11u);  // the first from the seed, slots 1 to 10 by the battle
+
+    ASSERT_NE(boss(), nullptr);
+    EXPECT_EQ(bll()->getBossCounter(), 1);
+    EXPECT_FLOAT_EQ(GameBLL::getEnemyHpGrowth(), 0.2f);
+    EXPECT_EQ(boss()->getCurrHp(), int(float(base0) + float(base0) * 0.2f));
+    EXPECT_EQ(boss()->getMaxHp(), boss()->getCurrHp());
+
+    // The next cycle, and a new battle of the same process, keep the growth.
+    bll()->setBossCounter(11);
+    bll()->buildEnemy();
+    EXPECT_FLOAT_EQ(GameBLL::getEnemyHpGrowth(), 0.4f);
+    EXPECT_EQ(boss()->getCurrHp(), int(float(base0) + float(base0) * 0.4f));
+    launchBattle(2);
+    startBattle();
+    EXPECT_EQ(boss()->getCurrHp(), int(float(base0) + float(base0) * 0.4f));
+}
+
+TEST_F(BattleTest, RespawnWaitAndPickupTimerCarryOverIntoTheNextBattle) {
+    keepAloft_ = true;
+    startBattle();
+    boss()->setCurrHp(0);
+    stepUntil([this] { return boss() == nullptr; }, 60);
+    step(120);  // two seconds into the wait
+    const float pickup = GameBLL::getToolsTimer();
+    EXPECT_NEAR(GameBLL::getRespawnTimer(), 2.0f, 1e-3);
+    launchBattle(1);
+    EXPECT_NEAR(GameBLL::getRespawnTimer(), 2.0f, 1e-3);
+    EXPECT_EQ(GameBLL::getToolsTimer(), pickup);
+    startBattle();
+    boss()->setCurrHp(0);
+    stepUntil([this] { return boss() == nullptr; }, 60);
+    const int frames = stepUntil([this] { return boss() != nullptr; }, 400);
+    EXPECT_NEAR(frames, 240, 1);
+}
+
+TEST(EnemyUnlockTest, OnePastTheTableIsQuietOtherStrayIndicesAssert) {
+    struct Case {
+        int index;
+        int assertions;
+    };
+    for (const Case& c : {Case{11, 0}, Case{12, 1}, Case{-1, 1}}) {
+        engine::resetAssertionCount();
+        engine::setLogQuiet(true);
+        EnemyBLL::create()->setUnLockEnemy(c.index);
+        engine::setLogQuiet(false);
+        EXPECT_EQ(engine::assertionCount(), c.assertions) << "index " << c.index;
+    }
+}

@@ -1,0 +1,95 @@
+// From the scene the router builds to the first touch, and the frames that follow.
+
+#include "../GameTestSupport.h"
+#include "Enemy.h"
+#include "EnemyWaitState.h"
+#include "GameBLL.h"
+#include "GameLayer.h"
+#include "GameStateRun.h"
+#include "GameStateStart.h"
+#include "GameUILayer.h"
+#include "PlayRole.h"
+#include "RoleFlyState.h"
+#include "RoleInitState.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/Notifications.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+bool musicRequested(const std::string& path) {
+    for (const auto& r : engine::Audio::shared().recorder()->requests())
+        if (r.kind == engine::AudioRequest::Music && r.path == path) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(BattleTest, UntouchedBattleStandsStillWithItsMusic) {
+    ASSERT_NE(bll(), nullptr);
+    ASSERT_NE(hero(), nullptr);
+    step(600);
+    EXPECT_TRUE(bll()->getFSM()->isInState(GameStateStart::instance()));
+    EXPECT_FALSE(bll()->isUpdateScheduled());
+    EXPECT_EQ(boss(), nullptr);
+    EXPECT_EQ(world()->getMapPosition().x, 0.0f);
+    EXPECT_TRUE(world()->getToolsList().empty());
+    EXPECT_TRUE(hero()->getFSM()->isInState(RoleInitState::instance()));
+    EXPECT_EQ(hero()->getPosition(), engine::Vec2(40, 450));
+    EXPECT_TRUE(hud()->getStartPicture()->isVisible());
+    EXPECT_TRUE(musicRequested("data/sound/beijingyinyue_youxi.wav"));
+    EXPECT_EQ(GameBLL::getToolsTimer(), 0.0f);
+}
+
+TEST_F(BattleTest, FirstTouchStartsTheBattleAndIsTheHerosFirstJump) {
+    std::vector<std::string> posts;
+    auto& center = engine::Notifications::shared();
+    int marker = 0;
+    engine::Object probe;
+    for (const char* name : {"startGame", "playerInput"})
+        center.addObserver(&probe, name, [&posts, name, &marker](engine::Object*) {
+            posts.push_back(name);
+            ++marker;
+        });
+
+    harness_->touchDown(engine::Vec2(320, 480));
+    EXPECT_EQ(posts, (std::vector<std::string>{"startGame", "playerInput"}));
+    EXPECT_TRUE(bll()->getFSM()->isInState(GameStateRun::instance()));
+    EXPECT_TRUE(bll()->isUpdateScheduled());
+    EXPECT_FALSE(hud()->getStartPicture()->isVisible());
+    ASSERT_NE(boss(), nullptr);
+    EXPECT_EQ(bll()->getBossCounter(), 1);
+    EXPECT_FALSE(boss()->isVisible());  // behind its smoke for 0.2 s
+    EXPECT_TRUE(hero()->getFSM()->isInState(RoleFlyState::instance()));
+    EXPECT_TRUE(hero()->getIsJump());
+
+    harness_->touchUp(engine::Vec2(320, 480));
+    step(12);
+    EXPECT_TRUE(boss()->isVisible());
+    EXPECT_TRUE(boss()->getFSM()->isInState(EnemyWaitState::instance()));
+    EXPECT_GT(hero()->getPositionY(), 450.0f);
+
+    posts.clear();
+    Enemy* first = boss();
+    tap();
+    EXPECT_EQ(posts, (std::vector<std::string>{"playerInput"}));
+    EXPECT_EQ(boss(), first);
+    EXPECT_EQ(bll()->getBossCounter(), 1);
+    center.removeAllObservers(&probe);
+}
+
+TEST_F(BattleTest, WorldScrollsTwoAndAHalfPointsPerUpdateAndRecyclesTiles) {
+    const float tile = world()->getTileWidth();
+    ASSERT_GT(tile, 0.0f);
+    harness_->touchDown(engine::Vec2(320, 480));  // the battle's first update runs in this frame
+    int updates = 1;
+    EXPECT_FLOAT_EQ(world()->getMapPosition().x, -2.5f);
+    engine::Sprite* first = world()->getTiles().front();
+    // The first tile moves behind the third on the first update that takes the map below -tile.
+    while (world()->getTiles().front() == first) {
+        step(1);
+        ++updates;
+        ASSERT_LT(updates, 2000);
+    }
+    EXPECT_EQ(updates, int(tile / 2.5f) + 1);
+    EXPECT_FLOAT_EQ(first->getPositionX(), 3 * tile);
+    EXPECT_FLOAT_EQ(world()->getMapPosition().x, -2.5f * updates);
+}

@@ -1,0 +1,216 @@
+// The automation runner from the outside, as QA and CI use it: the demon-sky binary run with
+// its flags, its exit codes and one-line errors, the state snapshot, screenshots, the
+// autopilot's determinism, and a run recorded in the window replayed headless.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game binary built next to this test binary.
+std::string gameBinary() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "app" / "demon-sky").string();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+Outcome run(const std::string& args, const std::string& env = "") {
+    Outcome r;
+    const std::string command = env + " '" + gameBinary() + "' " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return r;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary();
+        char pattern[] = "/tmp/demonsky-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // A fresh save directory per run, so runs start alike.
+    std::string data(const std::string& name) const { return " --data-dir '" + path(name) + "'"; }
+
+    fs::path dir_;
+};
+
+TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
+    struct Case {
+        std::string args;
+        std::string script;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --frobnicate", "", 2, "unknown option '--frobnicate'"},
+        {"--headless --frames -3", "", 2, "--frames"},
+        {"--headless --seed x", "", 2, "--seed"},
+        {"--headless --start battle:4", "", 2, "--start"},
+        {"--headless --frames 10 --screenshot 20:/tmp/x.png", "", 2, "after the last frame"},
+        {"--headless --record r.txt", "", 2, "--record"},
+        {"--headless --script", "", 2, "needs a value"},
+        {"--headless --script S", "10 jump\n", 4, "line 1: unknown event 'jump'"},
+        {"--headless --script S", "# fine\n5 tap\n3 tap\n", 4, "line 3: frame 3 comes before"},
+        {"--headless --script S", "5 tap\nseed 3\n", 4, "line 2: 'seed N' must be the first"},
+        {"--headless --script S", "5 down 10\n", 4, "line 1: down needs X Y"},
+        {"--headless --script S", "0 tap\n", 4, "line 1: expected a frame number"},
+        {"--headless --script S", "5 key home\n", 4, "line 1: the only key is 'key back'"},
+        {"--headless --script S", "5 tap 1 nan\n", 4, "line 1: tap X Y needs two numbers"},
+        {"--headless --script /nonexistent/s.txt", "", 5, "cannot read the script"},
+        {"--headless --start battle:1 --frames 20 --script S", "10 press Button_nowhere\n", 4,
+         "no visible, touchable widget named 'Button_nowhere'"},
+    };
+    for (const Case& c : cases) {
+        std::string args = c.args;
+        if (!c.script.empty()) {
+            writeFile(path("S"), c.script);
+            args.replace(args.find(" S"), 2, " '" + path("S") + "'");
+        }
+        Outcome r = run(data("d") + " " + args);
+        EXPECT_EQ(r.status, c.status) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << args << "\n" << r.output;
+        // One line that names the game, then nothing else of the kind.
+        EXPECT_NE(r.output.find("demon-sky: "), std::string::npos) << r.output;
+    }
+    Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+TEST_F(Runner, StateSnapshotsAndScreenshotsOfABattle) {
+    writeFile(path("s.txt"),
+              "seed 3\n"
+              "# the first tap starts the battle and makes the hero jump\n"
+              "30 tap\n50 tap 320 300\n70 tap\n");
+    Outcome r = run("--headless --start battle:2 --script '" + path("s.txt") +
+                    "' --frames 120 --state-every 60 --state '" + path("every.jsonl") +
+                    "' --screenshot 40:'" + path("f40.png") + "' --screenshot '" +
+                    path("last.png") + "'" + data("d"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream lines(readFile(path("every.jsonl")));
+    std::vector<nlohmann::json> states;
+    for (std::string line; std::getline(lines, line);)
+        states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["frame"], 60);
+    EXPECT_EQ(states[1]["frame"], 120);
+    const nlohmann::json& s = states[1];
+    EXPECT_EQ(s["scene"], "battle");
+    EXPECT_TRUE(s["popups"].is_array());
+    EXPECT_TRUE(s["widgets"].is_array());
+    const nlohmann::json& b = s["battle"];
+    ASSERT_TRUE(b.is_object());
+    EXPECT_EQ(b["state"], "GameStateRun");
+    EXPECT_EQ(b["bossCounter"], 1);
+    for (const char* key : {"coins", "bossesDefeated", "combo", "revivals", "mapX", "pickups"})
+        EXPECT_TRUE(b.contains(key)) << key;
+    for (const char* key : {"x", "y", "lives", "livesMax", "attack", "attackKill", "mackTime",
+                            "speed", "killHits", "state"})
+        EXPECT_TRUE(b["hero"].contains(key)) << key;
+    EXPECT_FLOAT_EQ(b["hero"]["x"].get<float>(), 40);
+    ASSERT_TRUE(b["boss"].is_object());
+    for (const char* key :
+         {"index", "bossId", "hp", "maxHp", "x", "y", "state", "bullets", "visibleBullets"})
+        EXPECT_TRUE(b["boss"].contains(key)) << key;
+    EXPECT_EQ(b["boss"]["index"], 0);
+    for (const char* key : {"respawn", "pickup", "bossGrowth"})
+        EXPECT_TRUE(s["timers"].contains(key)) << key;
+    for (const char* key : {"gold", "diamond", "currRoleId"})
+        EXPECT_TRUE(s["player"].contains(key)) << key;
+    EXPECT_EQ(s["sound"]["music"], "data/sound/beijingyinyue_youxi.wav");
+    EXPECT_GT(s["sound"]["effectsPlayed"].get<int>(), 0) << "every jump clicks";
+    EXPECT_GT(fs::file_size(path("f40.png")), 10000u);
+    EXPECT_GT(fs::file_size(path("last.png")), 10000u);
+
+    // Taking pictures and snapshots changes nothing: the same run without them ends alike.
+    Outcome plain = run("--headless --start battle:2 --script '" + path("s.txt") +
+                        "' --frames 120 --state '" + path("plain.json") + "'" + data("d2"));
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    EXPECT_EQ(nlohmann::json::parse(readFile(path("plain.json"))), states[1]);
+}
+
+TEST_F(Runner, TwoBotRunsWithOneSeedAreIdentical) {
+    // A cut-down version of the hour-long check; under the sanitizers (CI) this is also
+    // the bot run that must end with no report and no leak.
+    const std::string args = "--headless --seed 7 --bot --frames 4000 --start battle";
+    Outcome a = run(args + " --state '" + path("a.json") + "'" + data("da"));
+    Outcome b = run(args + " --state '" + path("b.json") + "'" + data("db"));
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    const std::string first = readFile(path("a.json"));
+    EXPECT_EQ(first, readFile(path("b.json")));
+    const nlohmann::json s = nlohmann::json::parse(first);
+    EXPECT_EQ(s["frame"], 4000);
+    EXPECT_GT(s["sound"]["effectsPlayed"].get<int>(), 50) << "the bot played";
+}
+
+TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
+    // Taps posted to the window go through its whole input path; --record writes what the
+    // game received, frame by frame, and the headless replay must end in the same state.
+    writeFile(path("taps.txt"),
+              "seed 11\n20 tap\n40 tap 300 420\n60 down 320 300\n64 move 340 320\n"
+              "68 up 340 320\n80 tap\n100 tap\n120 tap\n140 key back\n150 tap\n170 tap\n");
+    Outcome window =
+        run("--start battle:1 --script '" + path("taps.txt") + "' --record '" + path("rec.txt") +
+                "' --frames 240 --state '" + path("window.json") + "'" + data("dw"),
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(window.status, 0) << window.output;
+    const std::string record = readFile(path("rec.txt"));
+    EXPECT_EQ(record.rfind("seed 11\n", 0), 0u) << record;
+    EXPECT_NE(record.find(" down "), std::string::npos) << record;
+    EXPECT_NE(record.find(" move "), std::string::npos) << record;
+    EXPECT_NE(record.find(" key back"), std::string::npos) << record;
+
+    Outcome replay = run("--headless --start battle:1 --script '" + path("rec.txt") +
+                         "' --frames 240 --state '" + path("replay.json") + "'" + data("dr"));
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    nlohmann::json a = nlohmann::json::parse(readFile(path("window.json")));
+    nlohmann::json b = nlohmann::json::parse(readFile(path("replay.json")));
+    // The window plays real sound; the headless run counts it. Everything else must agree.
+    a.erase("sound");
+    b.erase("sound");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a["battle"]["state"], "GameStateRun");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+// A launched game on a fresh data directory, driven frame by frame from the logo on, with
+// helpers to find the screen that is running and to tap widgets by name.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AppDelegate.h"
+#include "../GameTestSupport.h"
+#include "../data/DataTestEnv.h"
+#include "engine/math/Geometry.h"
+#include "engine/platform/Harness.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+class ScreenTest : public DataTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the application as a player would: the logo first. Runs the launch frame.
+    void launch();
+    // Makes `scene` the running scene at once (a screen tested on its own).
+    void show(engine::Scene* scene);
+
+    void step(int frames) { harness_->stepFrames(frames); }
+    void tap(const engine::Vec2& at);
+    // Taps the centre of the first visible widget named `name` below `root` (the running
+    // scene by default); fails the test when there is none.
+    bool press(const std::string& name, engine::Node* root = nullptr);
+
+    static engine::Scene* scene() { return engine::Director::shared().runningScene(); }
+    // The first node of type T in the running scene, depth first.
+    template <typename T>
+    static T* find(engine::Node* root = nullptr) {
+        return findIn<T>(root ? root : scene());
+    }
+    template <typename T>
+    static T* findIn(engine::Node* node) {
+        if (!node) return nullptr;
+        if (auto* t = dynamic_cast<T*>(node)) return t;
+        for (engine::Node* c : node->getChildren())
+            if (T* t = findIn<T>(c)) return t;
+        return nullptr;
+    }
+    static engine::ui::Widget* widget(const std::string& name, engine::Node* root = nullptr);
+    // Frames until `done()` or `limit` frames; returns the frames run.
+    template <typename Pred>
+    int stepUntil(Pred done, int limit) {
+        int n = 0;
+        while (n < limit && !done()) {
+            step(1);
+            ++n;
+        }
+        return n;
+    }
+
+    int savedGold() const;
+    int savedDiamond() const;
+    int savedRole() const;
+    void setSavedPlayer(int gold, int diamond, int role = -1);
+    std::size_t clicks() const;
+
+    std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<engine::Harness> harness_;
+};
