@@ -59,9 +59,13 @@ public:
     }
 
     // Compares concrete classes, not pointers, so any instance of a state class matches.
+    // The game is one program and every state class has a key function, so each class has
+    // exactly one type_info object: comparing their addresses is exact, and spares the
+    // name comparison type_info's == falls back to for every "not in this state" answer
+    // (the battle asks this hundreds of times a frame).
     bool isInState(const State<T>* state) const {
         if (!current_ || !state) return false;
-        return typeid(*current_) == typeid(*state);
+        return current_ == state || &typeid(*current_) == &typeid(*state);
     }
 
 private:
