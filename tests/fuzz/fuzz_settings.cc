@@ -9,10 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.reload();
     const int music = s.getInt("music", 1);
     s.setInt("music", music ^ 1);
-    s.setInt(std::string(reinterpret_cast<const char*>(data), size < 16 ? size : 16), 7);
+    const std::string key(reinterpret_cast<const char*>(data), size < 16 ? size : 16);
+    s.setInt(key, 7);
     if (s.flush()) {
         s.reload();
-        if (s.getInt("music", 1) != (music ^ 1)) __builtin_trap();  // a flush must round-trip
+        // A flush must round-trip (unless the input's key was "music" itself).
+        if (key != "music" && s.getInt("music", 1) != (music ^ 1)) __builtin_trap();
     }
     s.reload();
     return 0;
