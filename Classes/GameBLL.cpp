@@ -105,13 +105,26 @@ GameBLL::~GameBLL() {
     delete fsm_;
 }
 
-void GameBLL::retire() {
-    if (!lifeToken_) return;
+void GameBLL::detach() {
     engine::Notifications::shared().removeAllObservers(this);
     stopUpdate();
     lifeToken_.reset();
+}
+
+void GameBLL::retire() {
+    if (!lifeToken_) return;
+    detach();
     // The next battle reads the upgrades afresh.
     ToolsBLL::destoryInstance();
+}
+
+void GameBLL::onSceneGone(GameLayer* world) {
+    if (!world || world != gameLayer_) return;
+    detach();
+    gameLayer_ = nullptr;
+    gameUI_ = nullptr;
+    currPlayRole_ = nullptr;
+    currEnemy_ = nullptr;
 }
 
 bool GameBLL::fromThisBattle(engine::Object* sender) const {

@@ -83,6 +83,11 @@ public:
     std::weak_ptr<const void> getLifeToken() const { return lifeToken_; }
     bool isRetired() const { return !lifeToken_; }
 
+    // The world layer of this battle is being destroyed (its scene has gone, e.g. back to the
+    // main menu): forget every node of it and stop listening, so a finished controller that
+    // waits for the next battle never reaches freed nodes.
+    void onSceneGone(GameLayer* world);
+
     // The three process-wide values that outlive a battle (respawn and pickup timers, the
     // boss health growth per completed cycle of eleven bosses).
     static float getEnemyHpGrowth();
@@ -102,6 +107,8 @@ private:
     // Stops everything that lets the world reach this controller (observers, the update,
     // the life token); the object itself lives on while its scene still holds it.
     void retire();
+    // Observers off, update off, life token expired; the nodes are kept.
+    void detach();
     // True when `sender` belongs to this battle (or is null).
     bool fromThisBattle(engine::Object* sender) const;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CollisionBase.h"
+#include "GameBLL.h"
 #include "QZGeometry.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
@@ -31,6 +32,8 @@ GameLayer* GameLayer::create(int battlefieldId) {
 }
 
 GameLayer::~GameLayer() {
+    // A finished battle's controller outlives its scene (until the next battle is built).
+    if (GameBLL* bll = GameBLL::peekInstance()) bll->onSceneGone(this);
     tools_.clear();
     tiles_.clear();
 }

@@ -19,15 +19,42 @@ Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
 }
 }  // namespace
 
+MoveBy* MoveBy::create(float d, const Vec2& delta) {
+    return autoreleased(new MoveBy(d, delta));
+}
+void MoveBy::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    start_ = previous_ = target->getPosition();
+    offset_ = Vec2();
+}
+Vec2 MoveBy::pathAt(float t) const {
+    return lerp(start_, start_ + delta_, t);
+}
+void MoveBy::update(float t) {
+    if (!target_) return;
+    // Whatever moved the node since our last step (another move, a setPosition) is kept.
+    const Vec2 now = target_->getPosition();
+    if (now != previous_) offset_ += now - previous_;
+    previous_ = pathAt(t);
+    if (offset_ != Vec2()) previous_ += offset_;
+    target_->setPosition(previous_);
+}
+MoveBy* MoveBy::clone() const {
+    return create(getDuration(), delta_);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(getDuration(), -delta_);
+}
+
 MoveTo* MoveTo::create(float d, const Vec2& p) {
     return autoreleased(new MoveTo(d, p));
 }
 void MoveTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    start_ = target->getPosition();
+    MoveBy::startWithTarget(target);
+    delta_ = end_ - target->getPosition();
 }
-void MoveTo::update(float t) {
-    if (target_) target_->setPosition(lerp(start_, end_, t));
+Vec2 MoveTo::pathAt(float t) const {
+    return lerp(start_, end_, t);
 }
 MoveTo* MoveTo::clone() const {
     return create(getDuration(), end_);
@@ -35,23 +62,6 @@ MoveTo* MoveTo::clone() const {
 MoveTo* MoveTo::reverse() const {
     ENGINE_ASSERT(false, "MoveTo has no reverse");
     return nullptr;
-}
-
-MoveBy* MoveBy::create(float d, const Vec2& delta) {
-    return autoreleased(new MoveBy(d, delta));
-}
-void MoveBy::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    start_ = target->getPosition();
-}
-void MoveBy::update(float t) {
-    if (target_) target_->setPosition(lerp(start_, start_ + delta_, t));
-}
-MoveBy* MoveBy::clone() const {
-    return create(getDuration(), delta_);
-}
-MoveBy* MoveBy::reverse() const {
-    return create(getDuration(), -delta_);
 }
 
 ScaleTo* ScaleTo::create(float d, float s) {

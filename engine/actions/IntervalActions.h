@@ -7,22 +7,10 @@
 
 namespace engine {
 
-// Moves the target to a position.
-class MoveTo : public IntervalAction {
-public:
-    static MoveTo* create(float duration, const Vec2& position);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    MoveTo* clone() const override;
-    // No reverse: the start is not known until it runs.
-    MoveTo* reverse() const override;
-
-protected:
-    MoveTo(float duration, const Vec2& p) : IntervalAction(duration), end_(p) {}
-    Vec2 start_, end_;
-};
-
-// Moves the target by an offset from wherever it is when the action starts.
+// Moves the target by an offset from wherever it is when the action starts. Each step adds
+// its share of the offset to wherever the node is now, so moves running at once add up (a
+// jump during a slide) and a position set during the move stands, the rest of the move
+// carrying on from there. Alone, it ends exactly on start + offset.
 class MoveBy : public IntervalAction {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
@@ -33,7 +21,27 @@ public:
 
 protected:
     MoveBy(float duration, const Vec2& d) : IntervalAction(duration), delta_(d) {}
+    // Where the move alone puts the node at progress t (exact at t = 1).
+    virtual Vec2 pathAt(float t) const;
     Vec2 start_, delta_;
+    Vec2 offset_;    // what moved the node besides this action since it started
+    Vec2 previous_;  // where this action last put the node
+};
+
+// Moves the target to a position: a MoveBy of (position - start), taken when it starts, so it
+// combines with other moves the same way.
+class MoveTo : public MoveBy {
+public:
+    static MoveTo* create(float duration, const Vec2& position);
+    void startWithTarget(Node* target) override;
+    MoveTo* clone() const override;
+    // No reverse: the start is not known until it runs.
+    MoveTo* reverse() const override;
+
+protected:
+    MoveTo(float duration, const Vec2& p) : MoveBy(duration, Vec2()), end_(p) {}
+    Vec2 pathAt(float t) const override;
+    Vec2 end_;
 };
 
 class ScaleTo : public IntervalAction {

@@ -63,6 +63,13 @@ void RecordingAudioBackend::setEffectsVolume(float volume) {
     record({AudioRequest::EffectsVolume, {}});
 }
 
+void RecordingAudioBackend::reset() {
+    requests_.clear();
+    musicVolume_ = effectsVolume_ = 1;
+    currentMusic_.clear();
+    paused_ = false;
+}
+
 int RecordingAudioBackend::countOf(AudioRequest::Kind kind, const std::string& path) const {
     return static_cast<int>(std::count_if(
         requests_.begin(), requests_.end(),

@@ -56,6 +56,8 @@ public:
 
     const std::vector<AudioRequest>& requests() const { return requests_; }
     void clear() { requests_.clear(); }
+    // A fresh recorder: no requests, no music, volumes 1 (the test harness's reset).
+    void reset();
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
     std::string currentMusic() const { return currentMusic_; }

@@ -20,6 +20,10 @@ void TextRaster::setRasterizer(Rasterizer rasterizer) {
     warnedMissing = false;  // taking one away again deserves its own line
 }
 
+void TextRaster::resetWarnings() {
+    warnedMissing = false;
+}
+
 bool TextRaster::hasRasterizer() {
     return static_cast<bool>(installed());
 }

@@ -50,6 +50,8 @@ public:
 
     static void setRasterizer(Rasterizer rasterizer);
     static bool hasRasterizer();
+    // Lets the next missing-rasteriser request log again (the test harness's reset).
+    static void resetWarnings();
     // False (and an empty bitmap) when there is no rasteriser or it fails.
     static bool rasterize(const TextRequest& request, TextBitmap& out);
 };

@@ -133,4 +133,9 @@ void TextureCache::purge() {
     old.swap(textures_);
 }
 
+void TextureCache::reset() {
+    purge();
+    warnedNoDecoder_ = false;
+}
+
 }  // namespace engine

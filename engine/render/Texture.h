@@ -67,6 +67,8 @@ public:
     void remove(const std::string& key);
     // Drops every cached texture (those still in use live on with their users).
     void purge();
+    // purge() and the warn-once flags; the decoder stays installed (the test harness).
+    void reset();
     std::size_t size() const { return textures_.size(); }
 
     static constexpr int kPlaceholderSize = 32;

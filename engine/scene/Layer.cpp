@@ -11,7 +11,8 @@ Layer* Layer::create() {
 
 bool Layer::init() {
     if (!Node::init()) return false;
-    setAnchorPoint(Vec2(0, 0));
+    setPositionPlacesCorner(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Director::shared().designSize());
     setCascadeOpacityEnabled(true);
     return true;

@@ -5,7 +5,9 @@
 namespace engine {
 
 // A full-screen container: covers the design canvas from its origin and passes its opacity
-// on to its children, so fading a layer fades everything on it.
+// on to its children, so fading a layer fades everything on it. Its position places its
+// lower-left corner, but it scales and rotates about its centre (anchor 0.5, 0.5), so a zoom
+// on a layer grows it evenly past every edge of the screen.
 class Layer : public Node {
 public:
     static Layer* create();

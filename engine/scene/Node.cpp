@@ -105,8 +105,11 @@ void Node::removeChild(Node* child, bool doCleanup) {
 
 void Node::removeChildByTag(int tag, bool doCleanup) {
     Node* child = getChildByTag(tag);
-    ENGINE_ASSERT(child != nullptr, "removeChildByTag: no child with that tag");
-    if (child) removeChild(child, doCleanup);
+    if (!child) {
+        log("removeChildByTag: no child with tag %d; nothing removed", tag);
+        return;
+    }
+    removeChild(child, doCleanup);
 }
 
 void Node::removeAllChildren(bool doCleanup) {
@@ -164,6 +167,11 @@ void Node::setPosition(const Vec2& p) {
 
 void Node::setAnchorPoint(const Vec2& a) {
     anchor_ = a;
+    onTransformChanged();
+}
+
+void Node::setPositionPlacesCorner(bool on) {
+    positionPlacesCorner_ = on;
     onTransformChanged();
 }
 
@@ -233,7 +241,8 @@ Rgb Node::getDisplayedColor() const {
 
 Transform2D Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
-    // p' = position + R(clockwise) * S * (p - anchorInPoints)
+    // p' = position + R(clockwise) * S * (p - anchorInPoints), where a corner-placed node
+    // adds the anchor back: its position names the unscaled lower-left corner.
     const double rad = -double(rotation_) * 3.14159265358979323846 / 180.0;
     float cs = 1, sn = 0;
     if (rotation_ != 0) {
@@ -246,8 +255,9 @@ Transform2D Node::getNodeToParentTransform() const {
     t.c = -sn * scaleY_;
     t.d = cs * scaleY_;
     const Vec2 ap = getAnchorPointInPoints();
-    t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
-    t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
+    const Vec2 origin = positionPlacesCorner_ ? position_ + ap : position_;
+    t.tx = origin.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = origin.y - (t.b * ap.x + t.d * ap.y);
     transform_ = t;
     transformDirty_ = false;
     return t;

@@ -34,6 +34,8 @@ public:
     // cleanup = stop the child's actions and scheduled callbacks (recursively) before it is
     // released; without it a removed node may be re-added and continue.
     virtual void removeChild(Node* child, bool cleanup = true);
+    // Quiet (one log line) when there is no child with that tag: "remove it if it is there"
+    // is a normal call.
     virtual void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
@@ -83,7 +85,9 @@ public:
     float getScale() const;  // x scale; asserts when x and y differ
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setRotation(float degreesClockwise);
+    // Virtual so a node type that turns its picture itself sees every rotation, including
+    // the ones actions set.
+    virtual void setRotation(float degreesClockwise);
     float getRotation() const { return rotation_; }
 
     void setVisible(bool v) { visible_ = v; }
@@ -100,6 +104,12 @@ public:
     const Rgb& getColor() const { return color_; }
     Rgb getDisplayedColor() const;
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+
+    // Off by default: the position places the anchor point. On (layers), the position places
+    // the lower-left corner of the content and the anchor point is only the centre that
+    // scale and rotation turn about.
+    void setPositionPlacesCorner(bool on);
+    bool positionPlacesCorner() const { return positionPlacesCorner_; }
 
     // Node space -> parent space (anchor, scale, rotation, position).
     Transform2D getNodeToParentTransform() const;
@@ -188,6 +198,7 @@ private:
     Rgb color_;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
+    bool positionPlacesCorner_ = false;
     bool running_ = false;
     bool paused_ = false;
     mutable bool transformDirty_ = true;

@@ -8,6 +8,7 @@
 #include "GameStateStart.h"
 #include "GameUILayer.h"
 #include "PlayRole.h"
+#include "PopLoseLayer.h"
 #include "QZSystem.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/render/Texture.h"
@@ -87,4 +88,22 @@ TEST_F(BattleTest, ReplacedBattleIsFreedWithItsScene) {
     const std::size_t live = liveObjects();
     for (int i = 0; i < 4; ++i) playAndReplace();
     EXPECT_EQ(liveObjects(), live);
+}
+
+TEST_F(BattleTest, FinishedBattleLeftForTheMenuForgetsItsScene) {
+    startBattle();
+    loseTheBattle();
+    GameBLL* finished = bll();
+    hud()->popLayerCallback(losePopup(), 1);  // back to the main menu
+    step(2);
+    ASSERT_EQ(GameBLL::peekInstance(), finished);  // it waits for the next battle
+    EXPECT_EQ(finished->getGameLayer(), nullptr);
+    EXPECT_EQ(finished->getCurrPlayRole(), nullptr);
+    EXPECT_EQ(finished->getCurrEnemy(), nullptr);
+    EXPECT_TRUE(finished->getLifeToken().expired());
+    // Stray posts on the menu reach nothing.
+    for (const char* name : {"startGame", "playerInput", "gameLose", "relive"})
+        engine::Notifications::shared().post(name, nullptr);
+    step(2);
+    EXPECT_FALSE(finished->isUpdateScheduled());
 }

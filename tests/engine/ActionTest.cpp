@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -333,4 +335,147 @@ TEST_F(ActionTest, ACallbackMayStopItsOwnSequenceAndChainTheNextExactly) {
     EXPECT_EQ(shownOn, (std::vector<int>{1, 121, 241, 361, 481, 601}));
     EXPECT_EQ(leftOn, 720);
     for (Node* page : pages) EXPECT_EQ(page->getNumberOfRunningActions(), 0u);
+}
+
+// The hero's jump runs while its death slide or a knock-back moves it too; the game also sets
+// the position itself mid-move (the fall, a respawn). Each move adds only its own step.
+TEST_F(ActionTest, MovesRunningAtOnceAddUpAndASetPositionDuringAMoveStands) {
+    node->setPosition(300, 400);
+    node->runAction(MoveBy::create(0.25f, Vec2(0, 110)));    // the jump
+    node->runAction(MoveBy::create(0.5f, Vec2(-200, -40)));  // the slide
+    harness.stepFrames(15);
+    EXPECT_NEAR(node->getPositionX(), 200, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 400 + 110 - 20, 1e-3);
+    harness.stepFrames(15);
+    EXPECT_NEAR(node->getPositionX(), 100, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 470, 1e-3);
+
+    // A move-to combines the same way: it covers the distance it had when it started.
+    node->setPosition(0, 0);
+    node->runAction(MoveTo::create(0.5f, Vec2(100, 0)));
+    node->runAction(MoveBy::create(0.5f, Vec2(0, 50)));
+    harness.stepFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 100, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 50, 1e-3);
+
+    // A position set halfway stands; the move finishes its second half from there.
+    node->setPosition(0, 0);
+    node->runAction(MoveBy::create(0.5f, Vec2(60, 0)));
+    harness.stepFrames(15);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    node->setPosition(500, 7);
+    harness.stepFrame();
+    EXPECT_FLOAT_EQ(node->getPositionX(), 502);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 7);
+    harness.stepFrames(14);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 530);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+
+    // Alone, a move-to still lands exactly on its target.
+    node->setPosition(0.1f, 0.3f);
+    node->runAction(MoveTo::create(0.25f, Vec2(77.7f, -3.3f)));
+    harness.stepFrames(15);
+    EXPECT_EQ(node->getPosition(), Vec2(77.7f, -3.3f));
+}
+
+namespace {
+// A bullet turns its picture (a child) instead of itself.
+class TurningNode : public Node {
+public:
+    void setRotation(float degrees) override {
+        turns.push_back(degrees);
+        if (picture) picture->setRotation(degrees);
+    }
+    std::vector<float> turns;
+    Node* picture = nullptr;
+};
+}  // namespace
+
+TEST_F(ActionTest, RotationSetByAnActionReachesTheNodeTypesOwnSetRotation) {
+    auto* bullet = makeNode<TurningNode>();
+    bullet->picture = Node::create();
+    bullet->addChild(bullet->picture);
+    scene->addChild(bullet);
+    bullet->runAction(RotateBy::create(0.1f, 90));
+    harness.stepFrames(6);
+    ASSERT_EQ(bullet->turns.size(), 6u);
+    EXPECT_FLOAT_EQ(bullet->turns.back(), 90);
+    EXPECT_FLOAT_EQ(bullet->picture->getRotation(), 90);
+    EXPECT_EQ(bullet->getRotation(), 0) << "the override decided not to turn the node itself";
+}
+
+// A 0.07 s cycle is 4.2 frames: cycle k ends on frame ceil(4.2 k). Dropping the 0.2 frame a
+// cycle leaves over would make every cycle 5 frames long.
+TEST_F(ActionTest, TimersAndRepeatsCarryTheirLeftoverAtACycleOfNoWholeFrames) {
+    constexpr int kCycles = 100;
+    std::vector<int> want;
+    for (int k = 1; k <= kCycles; ++k) want.push_back((21 * k + 4) / 5);
+    int frame = 0;
+    node->schedule("frame", [&](float) { ++frame; });
+    std::vector<int> timer, repeat, forever;
+    node->schedule(
+        "volley", [&](float) { timer.push_back(frame); }, 0.07f, kCycles - 1);
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    a->runAction(Repeat::create(
+        Sequence::create({Delay::create(0.07f), Call::create([&] { repeat.push_back(frame); })}),
+        kCycles));
+    b->runAction(RepeatForever::create(
+        Sequence::create({Delay::create(0.07f), Call::create([&] { forever.push_back(frame); })})));
+    harness.stepFrames(420);
+    EXPECT_EQ(timer, want);
+    EXPECT_EQ(repeat, want);
+    EXPECT_EQ(forever, want);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ElasticEaseFollowsItsCurveNotOnlyItsEnds) {
+    // 2^(-10 t) sin((t - p/4) 2 pi / p) + 1 with period p = 0.3, and the ease-in mirror.
+    const double pi = 3.14159265358979323846;
+    auto out = [&](double t) {
+        return std::pow(2, -10 * t) * std::sin((t - 0.075) * 2 * pi / 0.3) + 1;
+    };
+    auto in = [&](double t) {
+        return -std::pow(2, 10 * (t - 1)) * std::sin((t - 1 - 0.075) * 2 * pi / 0.3);
+    };
+    const struct {
+        float t;
+        double out;
+    } samples[] = {{0.1f, 1.25}, {0.25f, 0.911612}, {0.4f, 1.03125}, {0.5f, 1.015625}};
+    for (const auto& s : samples) {
+        EXPECT_NEAR(EaseElasticOut::curve(s.t, 0.3f), s.out, 1e-4) << "t " << s.t;
+        EXPECT_NEAR(EaseElasticOut::curve(s.t, 0.3f), out(s.t), 1e-5) << "t " << s.t;
+    }
+    for (float t : {0.05f, 0.3f, 0.55f, 0.7f, 0.85f, 0.95f}) {
+        EXPECT_NEAR(EaseElasticOut::curve(t, 0.3f), out(t), 1e-5) << "t " << t;
+        EXPECT_NEAR(EaseElasticIn::curve(t, 0.3f), in(t), 1e-5) << "t " << t;
+    }
+    EXPECT_NEAR(EaseElasticIn::curve(0.9f, 0.3f), -0.25, 1e-4);
+    // A longer period swings slower: the first crest moves later.
+    EXPECT_NEAR(EaseElasticOut::curve(0.2f, 0.6f),
+                std::pow(2, -2.0) * std::sin((0.2 - 0.15) * 2 * pi / 0.6) + 1, 1e-5);
+
+    // Through an action: a 0.6 s elastic drop, frame f at t = f / 36.
+    node->setPosition(0, 0);
+    node->runAction(EaseElasticOut::create(MoveBy::create(0.6f, Vec2(0, 100))));
+    for (int f = 1; f <= 35; ++f) {
+        harness.stepFrame();
+        EXPECT_NEAR(node->getPositionY(), 100 * out(f / 36.0), 1e-3) << "frame " << f;
+    }
+    harness.stepFrame();
+    EXPECT_EQ(node->getPositionY(), 100);
+}
+
+TEST_F(ActionTest, NonUniformScaleByReversesEachAxisByItsOwnFactor) {
+    node->setScale(3, 4);
+    auto* squash = ScaleBy::create(0.1f, 2, 0.5f);
+    node->runAction(Sequence::create({squash, squash->reverse()}));
+    harness.stepFrames(6);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 6);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 2);
+    harness.stepFrames(6);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 3);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 4);
 }

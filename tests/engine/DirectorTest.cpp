@@ -126,6 +126,40 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectNextFrameAndFreesTheOldSceneComplete
     EXPECT_EQ(Object::liveCount(), baseline);
 }
 
+// The old battle's hero may still be held (by a controller not yet destroyed, a pending
+// callback): the switch must still stop its jump, its timers and its update, and putting it
+// back on stage does not restart them.
+TEST_F(DirectorTest, ANodeOfTheReplacedSceneThatIsStillHeldKeepsNoActionsOrTimers) {
+    Director& d = Director::shared();
+    Scene* first = Scene::create();
+    Layer* layer = Layer::create();
+    first->addChild(layer);
+    Retained<Node> hero(Node::create());
+    layer->addChild(hero.get());
+    int calls = 0;
+    hero->runAction(RepeatForever::create(MoveBy::create(0.1f, Vec2(0, 10))));
+    hero->schedule(
+        "respawn", [&](float) { ++calls; }, 0.1f);
+    hero->scheduleUpdate();
+    d.runFirstScene(first);
+    harness.stepFrames(6);
+    ASSERT_EQ(calls, 1);
+
+    Scene* second = Scene::create();
+    d.replaceScene(second);
+    harness.stepFrame();
+    EXPECT_EQ(hero->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(d.scheduler().isScheduled(hero.get(), "respawn"));
+    EXPECT_FALSE(d.scheduler().isUpdateScheduled(hero.get()));
+    EXPECT_EQ(hero->getParent(), nullptr) << "the old tree is gone even though its node is held";
+
+    const Vec2 at = hero->getPosition();
+    second->addChild(hero.get());
+    harness.stepFrames(30);
+    EXPECT_EQ(hero->getPosition(), at);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(DirectorTest, LastReplaceRequestOfAFrameWins) {
     Director& d = Director::shared();
     d.runFirstScene(Scene::create());

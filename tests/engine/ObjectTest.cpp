@@ -2,11 +2,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ReleasePool.h"
+#include "engine/platform/Harness.h"
 
 using engine::Object;
 using engine::ReleasePool;
 
 TEST(ReleasePool, AutoreleasedObjectLivesUntilDrainUnlessRetained) {
+    // Starts from an empty pool: what an earlier test left in it would die in our drain.
+    engine::Harness harness;
     std::size_t before = Object::liveCount();
     auto* kept = new Object();
     kept->autorelease();

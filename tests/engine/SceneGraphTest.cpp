@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/RecordingRenderer.h"
 
 using namespace engine;
 
@@ -214,4 +216,75 @@ TEST_F(SceneGraphTest, NodesMayRemoveThemselvesAndOthersDuringUpdate) {
     scene->removeAllChildren();
     ReleasePool::current().drain();
     EXPECT_EQ(Object::liveCount(), before);
+}
+
+// The hero's aura, a boss's health bar: children at z = 0 (the default) draw over their
+// parent, after it, in the order they were added.
+TEST_F(SceneGraphTest, AChildAtZeroIsDrawnOverItsParent) {
+    ColorLayer* body = ColorLayer::create(Rgba(10, 0, 0, 255), 10, 10);
+    ColorLayer* aura = ColorLayer::create(Rgba(20, 0, 0, 255), 10, 10);
+    ColorLayer* bar = ColorLayer::create(Rgba(30, 0, 0, 255), 10, 10);
+    body->addChild(aura);
+    body->addChild(bar, 0);
+    scene->addChild(body);
+    enginetest::RecordingRenderer r;
+    scene->visit(r, Transform2D::identity());
+    ASSERT_EQ(r.calls.size(), 3u);
+    EXPECT_EQ(r.calls[0].vertices[0].color.r, 10);
+    EXPECT_EQ(r.calls[1].vertices[0].color.r, 20);
+    EXPECT_EQ(r.calls[2].vertices[0].color.r, 30);
+    EXPECT_LT(body->getVisitOrder(), aura->getVisitOrder());
+}
+
+// The transformation zooms the world layer: it must grow about the screen's centre so it
+// spills past every edge, while its position still names its lower-left corner.
+TEST_F(SceneGraphTest, LayerIsPlacedByItsCornerButScalesAndTurnsAboutItsCentre) {
+    Layer* world = Layer::create();
+    scene->addChild(world);
+    EXPECT_EQ(world->convertToWorldSpace(Vec2(0, 0)), Vec2(0, 0));
+    world->setPosition(15, -30);
+    EXPECT_EQ(world->convertToWorldSpace(Vec2(0, 0)), Vec2(15, -30));
+    EXPECT_EQ(world->getBoundingBox(), Rect(15, -30, 640, 960));
+
+    world->setPosition(0, 0);
+    world->setScale(1.25f);
+    EXPECT_TRUE(world->convertToWorldSpace(Vec2(320, 480)).equals(Vec2(320, 480)));
+    const Rect box = world->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.minX(), -80);
+    EXPECT_FLOAT_EQ(box.minY(), -120);
+    EXPECT_FLOAT_EQ(box.maxX(), 720);
+    EXPECT_FLOAT_EQ(box.maxY(), 1080);
+    // A hero drawn in the layer keeps its place relative to the centre, scaled.
+    EXPECT_TRUE(world->convertToWorldSpace(Vec2(160, 480)).equals(Vec2(120, 480)));
+
+    world->setScale(1);
+    world->setRotation(90);  // clockwise about the centre
+    const Vec2 top = world->convertToWorldSpace(Vec2(320, 580));
+    EXPECT_NEAR(top.x, 420, 1e-3);
+    EXPECT_NEAR(top.y, 480, 1e-3);
+
+    // A smaller colour layer turns about its own centre too.
+    ColorLayer* panel = ColorLayer::create(Rgba(0, 0, 0, 255), 100, 50);
+    panel->setPosition(200, 300);
+    panel->setScale(2);
+    EXPECT_EQ(panel->getBoundingBox(), Rect(150, 275, 200, 100));
+    // Touch mapping agrees with drawing: the inverse brings a point back.
+    EXPECT_TRUE(panel->convertToNodeSpace(Vec2(150, 275)).equals(Vec2(0, 0)));
+}
+
+TEST_F(SceneGraphTest, RemovingAChildByATagThatIsNotThereIsQuiet) {
+    Node* p = Node::create();
+    p->addChild(named("a"), 0, 7);
+    std::vector<std::string> lines;
+    setLogQuiet(true);
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    resetAssertionCount();
+    p->removeChildByTag(8);
+    p->removeChildByTag(7);
+    p->removeChildByTag(7);
+    setLogSink(nullptr);
+    setLogQuiet(false);
+    EXPECT_EQ(assertionCount(), 0);
+    EXPECT_EQ(p->getChildrenCount(), 0u);
+    EXPECT_EQ(lines.size(), 2u) << "one line for each miss at most";
 }

@@ -149,3 +149,62 @@ TEST_F(SchedulerTest, PausedTargetsHoldTheirTimeAndResume) {
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(updates, 30);
 }
+
+// A timer set up by an update is not advanced by the tick that set it up: its wait counts
+// from the next tick, whatever its position in the timer list.
+TEST_F(SchedulerTest, TimerScheduledDuringATickFirstAdvancesOnTheNextTick) {
+    Object *hero = target(), *boss = target();
+    int tickNo = 0;
+    std::vector<std::string> fired;
+    sched.scheduleUpdate(
+        hero, 0,
+        [&](float) {
+            if (tickNo != 1) return;
+            sched.schedule(
+                hero, "now", [&](float) { fired.push_back("now@" + std::to_string(tickNo)); }, 0, 0,
+                0, false);
+            sched.schedule(
+                hero, "later", [&](float) { fired.push_back("later@" + std::to_string(tickNo)); },
+                0, 0, 0.05f, false);
+        },
+        false);
+    // A timer that is already running schedules another from its own call.
+    sched.schedule(
+        boss, "volley",
+        [&](float) {
+            sched.schedule(
+                boss, "bullet", [&](float) { fired.push_back("bullet@" + std::to_string(tickNo)); },
+                0, 0, 1.0f / 60, false);
+        },
+        0, 0, 0, false);
+    for (tickNo = 1; tickNo <= 6; ++tickNo) tick();
+    EXPECT_EQ(fired, (std::vector<std::string>{"now@2", "bullet@2", "later@4"}));
+}
+
+TEST_F(SchedulerTest, TimerUnscheduledEarlierInTheSameTickDoesNotFire) {
+    Object *owner = target(), *a = target(), *b = target(), *c = target();
+    std::vector<std::string> fired;
+    int tickNo = 0;
+    // All three are due on tick 6; the update drops c, a's call drops b.
+    sched.scheduleUpdate(
+        owner, 0,
+        [&](float) {
+            if (tickNo == 6) sched.unschedule(c, "due");
+        },
+        false);
+    sched.schedule(
+        a, "due",
+        [&](float) {
+            fired.push_back("a");
+            sched.unschedule(b, "due");
+        },
+        0.1f, -1, 0, false);
+    sched.schedule(
+        b, "due", [&](float) { fired.push_back("b"); }, 0.1f, -1, 0, false);
+    sched.schedule(
+        c, "due", [&](float) { fired.push_back("c"); }, 0.1f, -1, 0, false);
+    for (tickNo = 1; tickNo <= 12; ++tickNo) tick();
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "a"}));
+    EXPECT_FALSE(sched.isScheduled(b, "due"));
+    EXPECT_FALSE(sched.isScheduled(c, "due"));
+}

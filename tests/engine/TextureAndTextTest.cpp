@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
+#include "engine/platform/Harness.h"
 #include "engine/render/TextRaster.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/TextLabel.h"
@@ -18,8 +19,12 @@ using namespace engine;
 namespace {
 
 struct TextureAndText : ::testing::Test {
+    // Empty caches and fresh warn-once flags, whatever ran before.
+    Harness harness;
     std::vector<std::string> lines;
     void SetUp() override {
+        TextureCache::shared().setDecoder(nullptr);
+        TextRaster::setRasterizer(nullptr);
         setLogQuiet(true);
         setLogSink([this](const std::string& l) { lines.push_back(l); });
     }

@@ -1,5 +1,6 @@
 // The desktop loop, the headless screenshot run and the window-input rules, all without a
 // display: CTest selects SDL's off-screen video driver.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,4 +276,52 @@ TEST(SdlDesktop, TimeAwayIsNotCaughtUpAndClosingWhileAwayTearsDown) {
     ASSERT_EQ(sdl::runDesktop(closed), 0);
     EXPECT_TRUE(Director::shared().hasEnded());
     EXPECT_EQ(Director::shared().runningScene(), nullptr);
+}
+
+// Escape on a desktop keyboard (and a device's back button) is the game's back key, through
+// the real window's event loop; a held key is one press and other keys are not back.
+TEST(SdlDesktop, EscapeReachesTheGameAsTheBackKey) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Harness fresh;
+    struct KeyApp : RedApp {
+        std::vector<std::string> keys;
+        Retained<KeyListener> listener;
+        static void key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.repeat = repeat;
+            e.key.keysym.sym = sym;
+            SDL_PushEvent(&e);
+        }
+        bool didFinishLaunching() override {
+            RedApp::didFinishLaunching();
+            Scene* scene = Director::shared().runningScene();
+            listener.reset(KeyListener::create());
+            listener->onPressed = [this](int k) { keys.push_back("down " + std::to_string(k)); };
+            listener->onReleased = [this](int k) { keys.push_back("up " + std::to_string(k)); };
+            InputDispatcher::shared().addKeyListener(listener.get(), scene);
+            scene->schedule("script", [](float) {
+                const auto frame = Director::shared().frameCount();
+                if (frame == 3) {
+                    key(SDL_KEYDOWN, SDLK_ESCAPE);
+                    key(SDL_KEYDOWN, SDLK_ESCAPE, 1);  // auto-repeat while held
+                    key(SDL_KEYUP, SDLK_ESCAPE);
+                    key(SDL_KEYDOWN, SDLK_a);
+                    key(SDL_KEYUP, SDLK_a);
+                }
+                if (frame == 6) {
+                    key(SDL_KEYDOWN, SDLK_AC_BACK);
+                    key(SDL_KEYUP, SDLK_AC_BACK);
+                }
+                if (frame == 9) sdl::postWindowChange(sdl::WindowChange::Closed);
+            });
+            return true;
+        }
+    } app;
+    ASSERT_EQ(sdl::runDesktop(app), 0);
+    const std::string back = std::to_string(kKeyBack);
+    EXPECT_EQ(app.keys, (std::vector<std::string>{"down " + back, "up " + back, "down " + back,
+                                                  "up " + back}));
 }

@@ -1,0 +1,258 @@
+// The heaviest battle frame: a boss's power volley on screen, the largest coin formation,
+// lightning and missiles in flight and the streak following a finger, all at once. Measured
+// twice: the game logic of one frame (scheduled updates and actions, drawn to the null
+// renderer), and the drawing of it through the engine against a raw SDL_RenderGeometry loop
+// over the very same triangles and pictures.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "Enemy.h"
+#include "GameBLL.h"
+#include "GameLayer.h"
+#include "GameUILayer.h"
+#include "GoldFactory.h"
+#include "PlayRole.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/sdl/SdlMedia.h"
+#include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// Every triangle list one frame draws, kept to be drawn again by hand.
+class CapturingRenderer : public engine::Renderer {
+public:
+    struct Call {
+        const engine::Texture* texture;
+        std::vector<engine::Vertex> vertices;
+        std::vector<std::uint16_t> indices;
+        engine::BlendMode blend;
+    };
+    void drawTriangles(const engine::Texture* texture, const engine::Vertex* v, std::size_t nv,
+                       const std::uint16_t* idx, std::size_t ni, engine::BlendMode blend) override {
+        calls.push_back(Call{texture, std::vector<engine::Vertex>(v, v + nv),
+                             std::vector<std::uint16_t>(idx, idx + ni), blend});
+    }
+    void pushClip(const engine::Rect&) override {}
+    void popClip() override {}
+    std::vector<Call> calls;
+};
+
+class HeavyBattle {
+public:
+    static HeavyBattle& shared() {
+        static HeavyBattle b;
+        return b;
+    }
+    bool ready() const { return ready_; }
+    std::size_t bullets = 0, coins = 0, nodes = 0;
+
+    // A battle built up to its heaviest, then `settle` frames run so everything is moving.
+    void rebuild(int settle = 2) {
+        engine::Director& d = engine::Director::shared();
+        engine::NullRenderer null;
+        if (!d.runningScene() || !GameBLL::peekInstance()) return;
+        GameBLL* bll = GameBLL::peekInstance();
+        Enemy* boss = bll->getCurrEnemy();
+        PlayRole* hero = bll->getCurrPlayRole();
+        GameLayer* world = bll->getGameLayer();
+        if (!boss || !hero || !world) return;
+        // Keep the hero alive and in the middle whatever flies at it.
+        hero->setPosition(40, 480);
+        hero->setHpCurr(99);
+        // The power volleys, until one puts 32 or more bullets up.
+        for (int k = 0; k < 4 && boss->getBullets().size() < 32; ++k) boss->launchPowerBullet(hero);
+        coins = 0;
+        for (int f = 0; f < GoldFactory::kFormationCount; ++f) {
+            const auto& form = GoldFactory::getFormation(f);
+            std::size_t n = 0;
+            for (int r = 0; r < form.rows; ++r)
+                for (int c = 0; c < form.columns; ++c) n += form.cells[r][c] == '1';
+            if (n > coins) {
+                coins = n;
+                best_ = f;
+            }
+        }
+        GoldFactory::createFormation(best_, bll, world,
+                                     engine::Vec2(hero->getPositionX() + 300, 0));
+        hero->attackLightning(boss);
+        hero->attacMissile(boss);
+        if (GameUILayer* hud = bll->getGameUI()) hud->setStreakShow(true);
+        for (int i = 0; i < settle; ++i) {
+            engine::InputDispatcher::shared().queueTouch(engine::TouchPhase::Moved, 0,
+                                                         engine::Vec2(200 + 20 * i, 300 + 10 * i));
+            d.frame(d.frameInterval(), null);
+        }
+        bullets = boss->getBullets().size();
+    }
+
+    void logicFrame() {
+        engine::Director& d = engine::Director::shared();
+        ++moves_;
+        engine::InputDispatcher::shared().queueTouch(
+            engine::TouchPhase::Moved, 0,
+            engine::Vec2(200 + (moves_ % 40) * 5, 300 + (moves_ % 30) * 7));
+        d.frame(d.frameInterval(), null_);
+    }
+
+    std::unique_ptr<engine::sdl::SdlOffscreen> target;
+    engine::NullRenderer null_;
+
+private:
+    HeavyBattle() {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::setLogQuiet(true);
+        char pattern[] = "/tmp/demonsky-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        engine::Files::shared().setWritablePath(pattern);
+        if (!engine::Files::shared().isDirectory("res")) {
+            std::filesystem::current_path(DEMONSKY_SOURCE_DIR);
+        }
+        engine::sdl::installMedia(false);
+        engine::Random::shared().seed(7);
+        app_.setStartBattle(1);
+        if (!app_.didFinishLaunching()) return;
+        engine::Director& d = engine::Director::shared();
+        d.frame(d.frameInterval(), null_);
+        // The first touch starts the battle; it is held down so the streak can follow it.
+        engine::InputDispatcher::shared().queueTouch(engine::TouchPhase::Began, 0,
+                                                     engine::Vec2(200, 300));
+        for (int i = 0; i < 30; ++i) d.frame(d.frameInterval(), null_);
+        target = engine::sdl::SdlOffscreen::create(640, 960, d.designSize());
+        rebuild();
+        ready_ = target && GameBLL::peekInstance() && GameBLL::peekInstance()->getCurrEnemy();
+    }
+    AppDelegate app_;
+    bool ready_ = false;
+    int best_ = 0;
+    int moves_ = 0;
+};
+
+void BM_HeaviestBattleFrameLogic(benchmark::State& state) {
+    HeavyBattle& b = HeavyBattle::shared();
+    if (!b.ready()) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 30 == 0) {
+            state.PauseTiming();
+            b.rebuild();
+            state.ResumeTiming();
+        }
+        b.logicFrame();
+    }
+    state.counters["bullets"] = double(b.bullets);
+    state.counters["coins"] = double(b.coins);
+}
+BENCHMARK(BM_HeaviestBattleFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void syncOnePixel(SDL_Renderer* r) {
+    SDL_Rect one{0, 0, 1, 1};
+    std::uint32_t px = 0;
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+}
+
+void BM_HeaviestBattleFrameDrawEngine(benchmark::State& state) {
+    HeavyBattle& b = HeavyBattle::shared();
+    if (!b.ready()) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    b.rebuild(20);
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    engine::sdl::SdlRenderer& r = b.target->renderer();
+    for (auto _ : state) {
+        b.target->beginFrame();
+        scene->visit(r, engine::Transform2D::identity());
+        b.target->endFrame();
+        syncOnePixel(r.sdlRenderer());
+    }
+    engine::NullRenderer count;
+    scene->visit(count, engine::Transform2D::identity());
+    state.counters["triangles"] = double(count.triangles);
+    state.counters["calls"] = double(r.geometryCalls());
+}
+BENCHMARK(BM_HeaviestBattleFrameDrawEngine)->Unit(benchmark::kMicrosecond);
+
+// The same triangles by hand: what a game without a scene graph would send, batched by
+// picture and blend mode the obvious way.
+void BM_HeaviestBattleFrameDrawRawSdl(benchmark::State& state) {
+    HeavyBattle& b = HeavyBattle::shared();
+    if (!b.ready()) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    b.rebuild(20);
+    CapturingRenderer capture;
+    engine::Director::shared().runningScene()->visit(capture, engine::Transform2D::identity());
+    SDL_Renderer* r = b.target->renderer().sdlRenderer();
+    std::unordered_map<const engine::Texture*, SDL_Texture*> textures;
+    for (const auto& c : capture.calls) {
+        if (!c.texture || textures.count(c.texture)) continue;
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           c.texture->getWidth(), c.texture->getHeight());
+        SDL_UpdateTexture(t, nullptr, c.texture->getPixels().data(), c.texture->getWidth() * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        textures[c.texture] = t;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    const float sx = float(w) / 640.0f, sy = float(h) / 960.0f;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_Texture* batch = nullptr;
+        engine::BlendMode blend = engine::BlendMode::Normal;
+        auto flush = [&] {
+            if (idx.empty()) return;
+            if (batch)
+                SDL_SetTextureBlendMode(batch, blend == engine::BlendMode::Additive
+                                                   ? SDL_BLENDMODE_ADD
+                                                   : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r, batch, v.data(), int(v.size()), idx.data(), int(idx.size()));
+            v.clear();
+            idx.clear();
+        };
+        for (const auto& c : capture.calls) {
+            SDL_Texture* t = c.texture ? textures[c.texture] : nullptr;
+            if (t != batch || c.blend != blend) {
+                flush();
+                batch = t;
+                blend = c.blend;
+            }
+            const int base = int(v.size());
+            for (const engine::Vertex& p : c.vertices) {
+                v.push_back(SDL_Vertex{SDL_FPoint{p.x * sx, (960.0f - p.y) * sy},
+                                       SDL_Color{p.color.r, p.color.g, p.color.b, p.color.a},
+                                       SDL_FPoint{p.u, p.v}});
+            }
+            for (std::uint16_t i : c.indices) idx.push_back(base + i);
+        }
+        flush();
+        syncOnePixel(r);
+    }
+    for (auto& t : textures) SDL_DestroyTexture(t.second);
+    state.counters["calls"] = double(capture.calls.size());
+}
+BENCHMARK(BM_HeaviestBattleFrameDrawRawSdl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
