@@ -19,6 +19,14 @@ public:
     PlayerModel* getPlayerModel();
     bool saveData();
 
+    // Purchases and revivals: a negative price, or one above the balance, is refused and
+    // changes nothing; otherwise the balance drops by the price and the record is saved.
+    // True when the balance changed.
+    bool spendGold(int price);
+    bool spendDiamond(int price);
+    // Banks coins won in battle: stops at int's maximum, a negative amount is ignored.
+    void addGold(int amount);
+
     PlayerModelBLL& modelBLL() { return models_; }
 
 protected:

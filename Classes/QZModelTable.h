@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,9 +65,14 @@ public:
 
     // Copies the first kTableSize bytes of the file over the table. A missing, empty or
     // short file is a failed load that leaves the table as it was; the extra bytes of a
-    // longer file are ignored.
+    // longer file are ignored (a file past the record cap is not read at all).
     bool loadResData(const std::string& path) {
-        std::vector<std::uint8_t> bytes = engine::Files::shared().readBytes(path);
+        engine::Files::ReadStatus status;
+        return loadResData(path, status);
+    }
+    bool loadResData(const std::string& path, engine::Files::ReadStatus& status) {
+        std::vector<std::uint8_t> bytes =
+            engine::Files::shared().readBytes(path, engine::Files::kMaxRecordBytes, &status);
         if (bytes.empty()) return false;
         if (bytes.size() < kTableSize) {
             engine::log("Records: %s holds %zu bytes, %zu expected; not used", path.c_str(),
@@ -76,7 +85,7 @@ public:
     }
 
     // Writes exactly the table. The file is replaced atomically: a failed write leaves the
-    // previous file as it was.
+    // previous file as it was (and says so in the log).
     bool saveSandboxData(const std::string& path) const {
         return engine::Files::shared().writeAtomically(path, table_.get(), kTableSize);
     }
@@ -89,9 +98,18 @@ public:
     // The player's copy when it is readable, otherwise the shipped seed, which then becomes
     // the player's copy. With neither, the table stays zero-filled, nothing is written and
     // the game carries on.
+    //
+    // A copy that exists but cannot be opened (no permission, an I/O error, not a regular
+    // file) still holds the player's progress: it stays where it is, the seed is shown for
+    // this run and nothing is saved over it. A copy that was read but is damaged (short,
+    // empty, past the cap) is kept aside under a name no earlier damage uses.
     bool loadWithSeed() {
         const std::string sandbox = sandboxPath();
-        if (loadResData(sandbox)) return true;
+        engine::Files::ReadStatus status;
+        locked_ = false;
+        if (loadResData(sandbox, status)) return true;
+        using RS = engine::Files::ReadStatus;
+        const bool locked = status == RS::Unreadable || status == RS::NotRegular;
         engine::Files& files = engine::Files::shared();
         const std::string seed = files.fullPath(seedName());
         if (!loadResData(seed)) {
@@ -101,13 +119,16 @@ public:
                         sandbox.c_str(), seedName().c_str(), Model::kFileName);
             return false;
         }
-        // A damaged save is kept aside rather than silently overwritten by the seed.
-        if (files.fileExists(sandbox)) {
-            const std::string aside = sandbox + ".damaged";
-            if (std::rename(sandbox.c_str(), aside.c_str()) == 0)
-                engine::log("Records: damaged save kept as %s", aside.c_str());
+        if (locked) {
+            locked_ = true;
+            engine::log(
+                "Records: %s cannot be opened; it is left untouched and %s is not saved "
+                "this run",
+                sandbox.c_str(), Model::kFileName);
+            return true;
         }
-        if (!saveSandboxData(sandbox)) engine::log("Records: cannot write %s", sandbox.c_str());
+        if (status != RS::Missing) keepDamagedCopy(sandbox);
+        saveSandboxData(sandbox);
         return true;
     }
 
@@ -116,10 +137,40 @@ public:
             engine::log("Records: %s was never loaded; not saved", Model::kFileName);
             return false;
         }
+        if (locked_) {
+            engine::log("Records: %s could not be opened at start; not saved over it",
+                        Model::kFileName);
+            return false;
+        }
         return saveSandboxData(sandboxPath());
     }
 
+    // True when the player's copy exists but could not be opened, so saves are refused.
+    bool isSandboxLocked() const { return locked_; }
+
+    // First of <path>.damaged, <path>.damaged.2, ... that does not exist yet.
+    static std::string damagedCopyName(const std::string& path) {
+        const std::string base = path + ".damaged";
+        struct stat st;
+        if (::lstat(base.c_str(), &st) != 0) return base;
+        for (int n = 2;; ++n) {
+            const std::string name = base + "." + std::to_string(n);
+            if (::lstat(name.c_str(), &st) != 0 || n == INT_MAX) return name;
+        }
+    }
+
 private:
+    static void keepDamagedCopy(const std::string& sandbox) {
+        const std::string aside = damagedCopyName(sandbox);
+        if (std::rename(sandbox.c_str(), aside.c_str()) == 0) {
+            engine::log("Records: damaged save kept as %s", aside.c_str());
+        } else if (errno != ENOENT) {
+            engine::log("Records: cannot keep damaged %s aside: %s", sandbox.c_str(),
+                        std::strerror(errno));
+        }
+    }
+
     std::unique_ptr<Model[]> table_;
     bool loaded_ = false;
+    bool locked_ = false;
 };

@@ -29,11 +29,11 @@ void RoleBLL::getBuyRole(std::vector<RoleModel*>& out) {
     }
 }
 
-void RoleBLL::setBuyRole(int index) {
+bool RoleBLL::setBuyRole(int index) {
     RoleModel* m = models_.getModel(index);  // asserts outside the table
-    if (!m) return;
+    if (!m) return false;
     m->IsBuy = 1;
-    saveData();
+    return saveData();
 }
 
 RoleModel* RoleBLL::getRoleModel(int id) {

@@ -16,8 +16,9 @@ public:
     void getAllRole(std::vector<RoleModel*>& out);
     // Appends the owned records (IsBuy == 1), in table order.
     void getBuyRole(std::vector<RoleModel*>& out);
-    // Marks the record at table position `index` (not a RoleID) owned and saves.
-    void setBuyRole(int index);
+    // Marks the record at table position `index` (not a RoleID) owned and saves. True when
+    // the change was saved (false, changing nothing, outside the table).
+    bool setBuyRole(int index);
     // The first record whose RoleID is `id`; null when none is.
     RoleModel* getRoleModel(int id);
     bool saveData();

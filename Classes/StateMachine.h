@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "State.h"
+#include "engine/core/Log.h"
 
 // The finite-state machine an owner creates with itself in its constructor and deletes in
 // its destructor. It never owns its states (they are process-wide singletons).
@@ -25,20 +26,31 @@ public:
     T* getOwner() const { return owner_; }
 
     // Changing to the current state is a real transition: it is exited, entered again and
-    // also becomes the previous state.
+    // also becomes the previous state. A machine asked to change to nothing raises the
+    // non-fatal assertion and stays as it is rather than be left without a state.
     void changeState(State<T>* next) {
+        if (!next) {
+            ENGINE_ASSERT(false, "changeState needs a state to change to");
+            return;
+        }
         previous_ = current_;
         if (current_) current_->exit(owner_);
         current_ = next;
-        if (current_) current_->enter(owner_);
+        current_->enter(owner_);
     }
 
     // Returns to the previous state. The previous state is deliberately left as it is, so
     // a second backState exits and re-enters that same state.
+    // With no previous state (no changeState yet) it raises the non-fatal assertion and
+    // changes nothing.
     void backState() {
+        if (!previous_) {
+            ENGINE_ASSERT(false, "backState needs a previous state");
+            return;
+        }
         if (current_) current_->exit(owner_);
         current_ = previous_;
-        if (current_) current_->enter(owner_);
+        current_->enter(owner_);
     }
 
     void updateTime(float dt) const {
@@ -47,9 +59,13 @@ public:
     }
 
     // Compares concrete classes, not pointers, so any instance of a state class matches.
+    // The game is one program and every state class has a key function, so each class has
+    // exactly one type_info object: comparing their addresses is exact, and spares the
+    // name comparison type_info's == falls back to for every "not in this state" answer
+    // (the battle asks this hundreds of times a frame).
     bool isInState(const State<T>* state) const {
         if (!current_ || !state) return false;
-        return typeid(*current_) == typeid(*state);
+        return current_ == state || &typeid(*current_) == &typeid(*state);
     }
 
 private:

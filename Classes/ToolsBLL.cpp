@@ -24,23 +24,35 @@ void ToolsBLL::getAllTools(std::vector<ToolsModel*>& out) {
     for (int i = 0; i < models_.getModelSize(); ++i) out.push_back(models_.getModel(i));
 }
 
-void ToolsBLL::setUpTools(int index) {
+namespace {
+// Sums on hand-edited records stop at int's ends instead of wrapping round.
+std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
+    std::int32_t r;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<std::int32_t>::max()
+                 : std::numeric_limits<std::int32_t>::min();
+}
+}  // namespace
+
+bool ToolsBLL::setUpTools(int index) {
     ToolsModel* m = models_.getModel(index);  // asserts outside the table
-    if (!m) return;
-    m->Level += 1;
-    m->AddValue += m->AddStep;
-    saveData();
+    if (!m) return false;
+    m->Level = saturatingAdd(m->Level, 1);
+    m->AddValue = saturatingAdd(m->AddValue, m->AddStep);
+    return saveData();
 }
 
 int ToolsBLL::getToolsPrice(int index) {
     const ToolsModel* m = models_.getModel(index);
-    if (!m) return 0;
-    if (m->Level <= 0) return m->Price;
-    const std::int64_t q = m->PriceRote / 100;
-    const std::int64_t price = std::int64_t(m->Price) + std::int64_t(m->Price) * q * m->Level;
-    // Absurd hand-edited values must not overflow into a negative (free) price.
-    if (price > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (price < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (!m) return 0;  // no such upgrade to buy: setUpTools does nothing for it either
+    // A negative price would pay the player for the upgrade.
+    if (m->Level <= 0) return m->Price < 0 ? kUnaffordable : m->Price;
+    const __int128 q = m->PriceRote / 100;
+    // Exact in 128 bits: |Price * q * Level| < 2^31 * 2^25 * 2^31.
+    const __int128 price = __int128(m->Price) + __int128(m->Price) * q * m->Level;
+    // Nothing a record holds may make an upgrade free (a positive base price falling to 0),
+    // pay the player (below 0) or wrap round: such a price is refused as unaffordable.
+    if (price < 0 || (price == 0 && m->Price != 0) || price > kUnaffordable) return kUnaffordable;
     return static_cast<int>(price);
 }
 

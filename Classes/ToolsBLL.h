@@ -17,11 +17,17 @@ public:
 
     // Appends all records, in table order, without clearing `out`.
     void getAllTools(std::vector<ToolsModel*>& out);
-    // One more level: Level + 1 and AddValue + AddStep, saved at once. The store only
-    // offers it below MaxLevel; the record itself does not refuse.
-    void setUpTools(int index);
+    // The price of an upgrade no gold can buy: what getToolsPrice gives for a record whose
+    // price would be negative, would fall to 0 from a positive base or past int's range.
+    static constexpr int kUnaffordable = 2147483647;
+
+    // One more level: Level + 1 and AddValue + AddStep (both stop at int's ends), saved at
+    // once. The store only offers it below MaxLevel; the record itself does not refuse.
+    // True when the change was saved (false, changing nothing, outside the table).
+    bool setUpTools(int index);
     // Price of the next level: Price at level 0, else Price + Price * (PriceRote / 100) *
     // Level with the percentage divided as integers first (150 % counts as 1, 50 % as 0).
+    // Never negative; kUnaffordable for absurd records (see there).
     int getToolsPrice(int index);
 
     // The upgrade effects: percentages as fractions, lives as counts.

@@ -17,11 +17,18 @@ constexpr double kFrameEpsilon = 1e-3;
 constexpr float kPi = 3.14159265358979f;
 
 Transform2D localTransform(const BonePose& p) {
-    const float rad = p.rotation * kPi / 180.0f;
+    // Whole turns first, in double: a rotation near float's end would overflow on its way
+    // to radians and give a NaN sine.
+    const float rad = static_cast<float>(std::fmod(double(p.rotation), 360.0)) * kPi / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     // Scale, then rotate clockwise (y up), then move.
     return Transform2D{p.scaleX * cs, -p.scaleX * sn, p.scaleY * sn,
                        p.scaleY * cs, p.position.x,   p.position.y};
+}
+
+bool isFinite(const Transform2D& t) {
+    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+           std::isfinite(t.tx) && std::isfinite(t.ty);
 }
 
 const std::string kNoMovement;
@@ -85,8 +92,12 @@ void ArmatureAnimation::update(float dt) {
         if (!fire(MovementEventType::Start)) return;
     }
 
-    frame_ += static_cast<double>(dt) * data->frameRate * speed_;
+    const double step = static_cast<double>(dt) * data->frameRate * speed_;
     const double duration = movement_->duration;
+    // An infinite or NaN step (a wild speed scale or frame rate) jumps to the end rather
+    // than poison the frame count for good.
+    frame_ = std::isfinite(step) ? frame_ + step : duration;
+    if (!std::isfinite(frame_)) frame_ = duration;
     if (frame_ + kFrameEpsilon < duration) {
         owner_->applyPose(movement_, frame_);
         return;
@@ -168,17 +179,29 @@ void Armature::applyPose(const MovementData* movement, double frame) {
         const BonePose pose = movement ? movement->poseAt(bone, i, frame) : bone.setup;
         BoneState& state = bones_[i];
         state.toArmature = localTransform(pose);
-        state.opacity = pose.opacity / 255.0f;
+        state.opacity =
+            std::isfinite(pose.opacity) ? std::clamp(pose.opacity, 0.0f, 255.0f) / 255.0f : 0.0f;
         if (bone.parent >= 0) {
             const BoneState& parent = bones_[static_cast<std::size_t>(bone.parent)];
             state.toArmature = state.toArmature.then(parent.toArmature);
             state.opacity *= parent.opacity;
         }
-        if (!state.texture) continue;
+        // Extreme but finite scales multiplied down a chain of bones can still overflow; such a
+        // bone (and so its children) is neither drawn nor counted in the box.
+        state.valid = isFinite(state.toArmature) &&
+                      (bone.parent < 0 || bones_[static_cast<std::size_t>(bone.parent)].valid);
+        if (!state.valid) state.toArmature = Transform2D::identity();
+        if (!state.texture || !state.valid) continue;
         const float w = static_cast<float>(state.texture->getWidth());
         const float h = static_cast<float>(state.texture->getHeight());
         const Rect r =
             state.toArmature.applyToRect(Rect(-bone.pivot.x * w, -bone.pivot.y * h, w, h));
+        if (!std::isfinite(r.minX()) || !std::isfinite(r.minY()) || !std::isfinite(r.maxX()) ||
+            !std::isfinite(r.maxY()) || !std::isfinite(r.maxX() - r.minX()) ||
+            !std::isfinite(r.maxY() - r.minY())) {
+            state.valid = false;
+            continue;
+        }
         if (!any) {
             minX = r.minX(), minY = r.minY(), maxX = r.maxX(), maxY = r.maxY();
             any = true;
@@ -188,6 +211,7 @@ void Armature::applyPose(const MovementData* movement, double frame) {
         }
     }
     box_ = Rect(minX, minY, maxX - minX, maxY - minY);
+    if (!std::isfinite(box_.size.width) || !std::isfinite(box_.size.height)) box_ = Rect();
     // The content box starts at the box's corner; the anchor keeps the armature's origin at
     // the node's position whatever the pose.
     setContentSize(box_.size);
@@ -212,7 +236,7 @@ void Armature::draw(Renderer& renderer, const Transform2D& toWorld) {
     static const std::uint16_t kQuad[6] = {0, 1, 3, 1, 2, 3};
     for (std::size_t i : drawOrder_) {
         const BoneState& state = bones_[i];
-        if (!state.texture) continue;
+        if (!state.texture || !state.valid) continue;
         const float alpha = state.opacity * nodeAlpha;
         if (alpha <= 0) continue;
         const BoneData& bone = data_->bones[i];
@@ -223,6 +247,9 @@ void Armature::draw(Renderer& renderer, const Transform2D& toWorld) {
         const Rgba colour(tint, static_cast<std::uint8_t>(std::lround(alpha * 255.0f)));
         const Vec2 c[4] = {t.apply(Vec2(x0, y0)), t.apply(Vec2(x0 + w, y0)),
                            t.apply(Vec2(x0 + w, y0 + h)), t.apply(Vec2(x0, y0 + h))};
+        bool finite = true;
+        for (const Vec2& p : c) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        if (!finite) continue;
         // Picture rows run top down: v = 1 is the bottom edge.
         const Vertex v[4] = {{c[0].x, c[0].y, 0, 1, colour},
                              {c[1].x, c[1].y, 1, 1, colour},

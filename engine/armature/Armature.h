@@ -98,6 +98,7 @@ private:
         Transform2D toArmature;
         float opacity = 1;  // 0..1, parents multiplied in
         Texture* texture = nullptr;
+        bool valid = true;  // false when the pose overflowed: not drawn, not in the box
     };
 
     Retained<ArmatureData> data_;

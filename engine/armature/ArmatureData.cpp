@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -13,9 +15,29 @@ using nlohmann::json;
 
 namespace {
 
+// Set by toFloat when a number is past float's range; parse() reports it once per file.
+bool& rangeFault() {
+    static bool fault = false;
+    return fault;
+}
+
+// A JSON number that fits a float. A double past float's range would become infinity (and
+// the narrowing itself is undefined): such a value is refused, with one log line per file.
+bool toFloat(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+        rangeFault() = true;
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 float numberOr(const json& o, const char* key, float def) {
     auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<float>() : def;
+    float v = def;
+    return it != o.end() && toFloat(*it, v) ? v : def;
 }
 
 std::string stringOr(const json& o, const char* key, const std::string& def = std::string()) {
@@ -42,13 +64,15 @@ bool boolOr(const json& o, const char* key, bool def) {
 bool pairOf(const json& o, const char* key, float& x, float& y) {
     auto it = o.find(key);
     if (it == o.end()) return false;
+    float a = 0, b = 0;
     if (it->is_number()) {
-        x = y = it->get<float>();
+        if (!toFloat(*it, a)) return false;
+        x = y = a;
         return true;
     }
-    if (it->is_array() && it->size() >= 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-        x = (*it)[0].get<float>();
-        y = (*it)[1].get<float>();
+    if (it->is_array() && it->size() >= 2 && toFloat((*it)[0], a) && toFloat((*it)[1], b)) {
+        x = a;
+        y = b;
         return true;
     }
     return false;
@@ -70,24 +94,36 @@ BonePose readPose(const json& o, const BonePose& base) {
 
 }  // namespace
 
+namespace {
+// In double: the difference of two floats near float's ends overflows a float, and
+// infinity times a t of 0 is NaN. The blend of two floats always fits a float again.
+float blend(float from, float to, float t) {
+    return static_cast<float>(double(from) + (double(to) - double(from)) * double(t));
+}
+}  // namespace
+
 BonePose BonePose::lerp(const BonePose& to, float t) const {
     BonePose r;
-    r.position = position + (to.position - position) * t;
-    r.rotation = rotation + (to.rotation - rotation) * t;
-    r.scaleX = scaleX + (to.scaleX - scaleX) * t;
-    r.scaleY = scaleY + (to.scaleY - scaleY) * t;
-    r.opacity = opacity + (to.opacity - opacity) * t;
+    r.position = Vec2(blend(position.x, to.position.x, t), blend(position.y, to.position.y, t));
+    r.rotation = blend(rotation, to.rotation, t);
+    r.scaleX = blend(scaleX, to.scaleX, t);
+    r.scaleY = blend(scaleY, to.scaleY, t);
+    r.opacity = blend(opacity, to.opacity, t);
     return r;
 }
 
 BonePose MovementData::poseAt(const BoneData& bone, std::size_t boneIndex, double frame) const {
-    if (boneIndex >= tracks.size() || tracks[boneIndex].empty()) return bone.setup;
-    const auto& keys = tracks[boneIndex];
-    if (frame <= keys.front().frame) return keys.front().pose;
+    auto track = tracks.find(boneIndex);
+    if (track == tracks.end() || track->second.empty()) return bone.setup;
+    const auto& keys = track->second;
+    // Any frame value is safe: a NaN compares false with everything and would otherwise
+    // send the span search past the last key.
+    if (!(frame > keys.front().frame)) return keys.front().pose;
     if (frame >= keys.back().frame) return keys.back().pose;
     // First key after `frame`; the one before it governs the span.
     auto next = std::upper_bound(keys.begin(), keys.end(), frame,
                                  [](double f, const KeyFrame& k) { return f < k.frame; });
+    if (next == keys.end() || next == keys.begin()) return keys.back().pose;
     const KeyFrame& b = *next;
     const KeyFrame& a = *(next - 1);
     if (!a.tween || b.frame == a.frame) return a.pose;
@@ -97,9 +133,14 @@ BonePose MovementData::poseAt(const BoneData& bone, std::size_t boneIndex, doubl
 }
 
 int ArmatureData::boneIndex(const std::string& boneName) const {
-    for (std::size_t i = 0; i < bones.size(); ++i)
-        if (bones[i].name == boneName) return static_cast<int>(i);
-    return -1;
+    auto it = boneIndices_.find(boneName);
+    return it == boneIndices_.end() ? -1 : it->second;
+}
+
+void ArmatureData::addBone(BoneData bone) {
+    // Names are unique within an armature; a repeated one keeps the first for lookups.
+    boneIndices_.emplace(bone.name, static_cast<int>(bones.size()));
+    bones.push_back(std::move(bone));
 }
 
 const MovementData* ArmatureData::findMovement(const std::string& movementName) const {
@@ -116,6 +157,7 @@ ArmatureDataCache& ArmatureDataCache::shared() {
 bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                               std::vector<Retained<ArmatureData>>& out) {
     out.clear();
+    rangeFault() = false;
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log("Armature file '%s' is not valid JSON", path.c_str());
@@ -167,7 +209,7 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                 if (pairOf(b, "pivot", x, y)) bone.pivot = Vec2(x, y);
                 bone.setup = readPose(b, BonePose());
                 bone.z = intOr(b, "z", 0);
-                data->bones.push_back(bone);
+                data->addBone(std::move(bone));
             }
         }
 
@@ -185,7 +227,6 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                     continue;
                 }
                 mv.loop = boolOr(m, "loop", false);
-                mv.tracks.resize(data->bones.size());
                 auto tracks = m.find("tracks");
                 if (tracks != m.end() && tracks->is_object()) {
                     for (auto it = tracks->begin(); it != tracks->end(); ++it) {
@@ -197,6 +238,7 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
                                 it.key().c_str());
                             continue;
                         }
+                        if (it->empty()) continue;
                         auto& keys = mv.tracks[static_cast<std::size_t>(bi)];
                         for (const json& k : *it) {
                             if (!k.is_object()) continue;
@@ -217,6 +259,9 @@ bool ArmatureDataCache::parse(const std::string& text, const std::string& path,
         }
         out.push_back(hold);
     }
+    if (rangeFault())
+        log("Armature file '%s': numbers past float's range were ignored (defaults used)",
+            path.c_str());
     return true;
 }
 
@@ -224,10 +269,13 @@ bool ArmatureDataCache::addFile(const std::string& path) {
     if (hasFile(path)) return true;
     // Actors register their file on every creation: say what is wrong once, not per boss.
     if (std::find(failed_.begin(), failed_.end(), path) != failed_.end()) return false;
-    const std::string text = Files::shared().readText(path);
+    Files::ReadStatus status;
+    const std::string text = Files::shared().readText(path, Files::kMaxTextAssetBytes, &status);
     std::vector<Retained<ArmatureData>> loaded;
     if (text.empty()) {
-        log("Armature file '%s' is missing or empty", path.c_str());
+        // Files has logged every other failure.
+        if (status == Files::ReadStatus::Ok || status == Files::ReadStatus::Missing)
+            log("Armature file '%s' is missing or empty", path.c_str());
         failed_.push_back(path);
         return false;
     }

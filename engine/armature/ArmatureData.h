@@ -39,8 +39,9 @@ struct MovementData {
     std::string name;
     int duration = 1;  // frames
     bool loop = false;
-    // One track per bone, in bone order; an empty track keeps the setup pose.
-    std::vector<std::vector<KeyFrame>> tracks;
+    // Key frames by bone index, only for bones that have keys; a bone without a track
+    // keeps its setup pose. Sparse, so many movements over many bones cost only their keys.
+    std::unordered_map<std::size_t, std::vector<KeyFrame>> tracks;
 
     // The pose of `bone` at a (fractional) frame.
     BonePose poseAt(const BoneData& bone, std::size_t boneIndex, double frame) const;
@@ -50,11 +51,18 @@ class ArmatureData : public Object {
 public:
     std::string name;
     float frameRate = 60;
+    // Filled through addBone, which keeps the name index in step.
     std::vector<BoneData> bones;
     std::vector<MovementData> movements;  // in file order
 
+    void addBone(BoneData bone);
+    // By a map: parsing resolves every parent and track through it, so a linear search
+    // would make a large armature quadratic to load. -1 for an unknown name.
     int boneIndex(const std::string& boneName) const;
     const MovementData* findMovement(const std::string& movementName) const;
+
+private:
+    std::unordered_map<std::string, int> boneIndices_;
 };
 
 // Armature files loaded once each; armatures looked up by name across every file added.

@@ -1,13 +1,14 @@
 #include "engine/platform/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -85,29 +86,101 @@ bool Files::createDirectory(const std::string& path) const {
     return isDirectory(path);
 }
 
-std::vector<std::uint8_t> Files::readBytes(const std::string& name) const {
-    std::string path = fullPath(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>());
+std::vector<std::uint8_t> Files::readBytes(const std::string& name, std::size_t maxBytes,
+                                           ReadStatus* status) const {
+    ReadStatus dummy;
+    ReadStatus& st = status ? *status : dummy;
+    st = ReadStatus::Ok;
+    const std::string path = fullPath(name);
+    if (path.empty()) {
+        st = ReadStatus::Missing;
+        return {};
+    }
+    // Non-blocking, so opening a FIFO with no writer returns at once instead of waiting;
+    // the type is then checked on the descriptor itself, not on a name that could change.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            st = ReadStatus::Missing;
+        } else {
+            st = ReadStatus::Unreadable;
+            log("Files: cannot open %s: %s", path.c_str(), std::strerror(err));
+        }
+        return {};
+    }
+    struct stat info;
+    std::vector<std::uint8_t> bytes;
+    if (::fstat(fd, &info) != 0) {
+        st = ReadStatus::Unreadable;
+        log("Files: cannot inspect %s: %s", path.c_str(), std::strerror(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        st = ReadStatus::NotRegular;
+        log("Files: %s is not a regular file; not read", path.c_str());
+    } else if (info.st_size < 0 || std::uint64_t(info.st_size) > maxBytes) {
+        st = ReadStatus::TooLarge;
+        log("Files: %s holds %lld bytes, more than the %zu allowed for it; not read", path.c_str(),
+            static_cast<long long>(info.st_size), maxBytes);
+    } else {
+        // The size is only a hint (the file may change under us): read to the end, but never
+        // past the cap.
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t used = 0;
+        for (;;) {
+            if (used == bytes.size()) {
+                if (bytes.size() > maxBytes) break;
+                bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                st = ReadStatus::Unreadable;
+                log("Files: cannot read %s: %s", path.c_str(), std::strerror(errno));
+                break;
+            }
+            if (n == 0) break;
+            used += static_cast<std::size_t>(n);
+        }
+        if (st == ReadStatus::Ok && used > maxBytes) {
+            st = ReadStatus::TooLarge;
+            log("Files: %s grew past the %zu bytes allowed for it; not read", path.c_str(),
+                maxBytes);
+        }
+        bytes.resize(used);
+    }
+    ::close(fd);
+    if (st != ReadStatus::Ok) return {};
+    return bytes;
 }
 
-std::string Files::readText(const std::string& name) const {
-    std::vector<std::uint8_t> bytes = readBytes(name);
+std::string Files::readText(const std::string& name, std::size_t maxBytes,
+                            ReadStatus* status) const {
+    std::vector<std::uint8_t> bytes = readBytes(name, maxBytes, status);
     return std::string(bytes.begin(), bytes.end());
 }
 
 bool Files::writeAtomically(const std::string& path, const void* data, std::size_t size) const {
-    std::string tmp = path + ".tmp";
+    const std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
+    if (!f) {
+        log("Files: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = (std::fflush(f) == 0) && ok;
     ok = (::fsync(::fileno(f)) == 0) && ok;
+    int err = ok ? 0 : errno;
     ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok) {
+        if (err == 0) err = errno;
         std::remove(tmp.c_str());
+        log("Files: cannot write %s: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        std::remove(tmp.c_str());
+        log("Files: cannot replace %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
     return true;

@@ -31,12 +31,28 @@ public:
     // Creates missing parents too.
     bool createDirectory(const std::string& path) const;
 
-    // Whole file; empty when missing or unreadable. `name` goes through fullPath.
-    std::vector<std::uint8_t> readBytes(const std::string& name) const;
-    std::string readText(const std::string& name) const;
+    // Size caps by kind of file. A file past its cap is broken or hostile, not big: reading
+    // a gigabyte save would take seconds and the memory with it.
+    static constexpr std::size_t kMaxRecordBytes = 64 * 1024;  // record tables, settings
+    static constexpr std::size_t kMaxTextAssetBytes =
+        16 * 1024 * 1024;                                            // layouts, armatures, fonts
+    static constexpr std::size_t kMaxAssetBytes = 64 * 1024 * 1024;  // anything else
+
+    enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
+
+    // Whole file; `name` goes through fullPath. Only regular files are read (a directory,
+    // FIFO or device is refused before it can block or stream for ever), up to `maxBytes`.
+    // Every failure gives empty bytes; every failure but a missing file also gives one log
+    // line naming the file and the reason, so callers log only Missing (or an empty Ok).
+    std::vector<std::uint8_t> readBytes(const std::string& name,
+                                        std::size_t maxBytes = kMaxAssetBytes,
+                                        ReadStatus* status = nullptr) const;
+    std::string readText(const std::string& name, std::size_t maxBytes = kMaxAssetBytes,
+                         ReadStatus* status = nullptr) const;
 
     // Writes a temporary file beside `path` and renames it over the old one, so a failed
-    // or interrupted write never leaves a truncated file. Returns false on any failure.
+    // or interrupted write never leaves a truncated file. Returns false on any failure,
+    // with one log line naming the file and the reason.
     bool writeAtomically(const std::string& path, const void* data, std::size_t size) const;
 
 private:

@@ -29,6 +29,7 @@ std::string Settings::filePath() const {
 
 void Settings::reload() {
     loaded_ = false;
+    locked_ = false;
     values_.clear();
 }
 
@@ -38,8 +39,11 @@ void Settings::ensureLoaded() {
     values_.clear();
     Files& files = Files::shared();
     std::string path = filePath();
-    if (!files.fileExists(path)) return;
-    std::string text = files.readText(path);
+    Files::ReadStatus status;
+    std::string text = files.readText(path, Files::kMaxRecordBytes, &status);
+    // A file that is there but cannot be opened still holds the player's choices: keep it
+    // rather than replace it with defaults at the next flush. (Files has said why.)
+    locked_ = status == Files::ReadStatus::Unreadable || status == Files::ReadStatus::NotRegular;
     std::map<std::string, int> parsed;
     size_t pos = 0;
     bool corrupt = false;
@@ -89,14 +93,17 @@ void Settings::setInt(const std::string& key, int value) {
 
 bool Settings::flush() {
     ensureLoaded();
+    if (locked_) {
+        log("Settings: %s could not be opened at start; not saved over it", filePath().c_str());
+        return false;
+    }
     std::string text;
     for (const auto& kv : values_) text += kv.first + "=" + std::to_string(kv.second) + "\n";
     Files& files = Files::shared();
     std::string dir = files.writablePath();
     files.createDirectory(dir);
-    bool ok = files.writeAtomically(filePath(), text.data(), text.size());
-    if (!ok) log("Settings: cannot write %s", filePath().c_str());
-    return ok;
+    // Files logs the reason when the write fails.
+    return files.writeAtomically(filePath(), text.data(), text.size());
 }
 
 }  // namespace engine

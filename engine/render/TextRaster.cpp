@@ -37,6 +37,11 @@ bool TextRaster::rasterize(const TextRequest& request, TextBitmap& out) {
         }
         return false;
     }
+    if (request.text.size() > kMaxTextBytes) {
+        log("Text: a label of %zu bytes is past the %zu-byte budget; not drawn",
+            request.text.size(), kMaxTextBytes);
+        return false;
+    }
     if (!installed()(request, out)) {
         out = TextBitmap{};
         return false;

@@ -40,6 +40,14 @@ class TextRaster {
 public:
     using Rasterizer = std::function<bool(const TextRequest& request, TextBitmap& out)>;
 
+    // What one label may cost. Far past anything a 640 x 960 screen shows; a request beyond
+    // it comes from a broken file or value, and serving it could take the game down (a
+    // 8192 x 8192 label alone is 256 MB). Refused with one log line, drawn as nothing.
+    static constexpr float kMaxFontSize = 1024;       // points, font and outline
+    static constexpr int kMaxSide = 8192;             // pixels either way
+    static constexpr long long kMaxPixels = 4 << 20;  // per label: 16 MB of RGBA
+    static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+
     static void setRasterizer(Rasterizer rasterizer);
     static bool hasRasterizer();
     // Lets the next missing-rasteriser request log again (the test harness's reset).

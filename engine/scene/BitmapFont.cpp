@@ -91,12 +91,16 @@ BitmapFont* BitmapFont::load(const std::string& fntPath) {
     if (it != cache().end()) return it->second.get();
     const std::string full = Files::shared().fullPath(fntPath);
     BitmapFont* f = nullptr;
-    if (!Files::shared().fileExists(full)) {
-        log("Bitmap font '%s' not found; its labels stay empty", fntPath.c_str());
+    Files::ReadStatus status;
+    const std::string text = Files::shared().readText(full, Files::kMaxTextAssetBytes, &status);
+    if (status != Files::ReadStatus::Ok) {
+        // Files has logged every failure but a missing file.
+        if (status == Files::ReadStatus::Missing)
+            log("Bitmap font '%s' not found; its labels stay empty", fntPath.c_str());
         f = autoreleased(new BitmapFont());
         f->name_ = fntPath;
     } else {
-        f = parse(Files::shared().readText(full), fntPath);
+        f = parse(text, fntPath);
     }
     const auto slash = fntPath.find_last_of('/');
     f->directory_ = slash == std::string::npos ? "" : fntPath.substr(0, slash + 1);
@@ -148,6 +152,9 @@ bool BitmapFont::parseText(const std::string& text) {
             if (const auto* face = l.find("face")) face_ = *face;
             if (const auto* sz = l.find("size")) toInt(*sz, size_);
         } else if (l.tag == "common") {
+            // A second one could shrink the page count or the page size under pages and
+            // glyphs already checked against the first.
+            if (haveCommon) return fail("a second 'common' line");
             if (!need(l, "lineHeight", lineHeight_) || lineHeight_ <= 0) {
                 return fail("'common' needs a positive lineHeight");
             }
@@ -209,9 +216,10 @@ bool BitmapFont::parseText(const std::string& text) {
         // Other tags are not ours to judge.
     }
     if (!haveCommon) return fail("no 'common' line");
-    int pagesFound = 0;
-    for (const auto& p : pages_) pagesFound += p.empty() ? 0 : 1;
-    if (pagesFound != declaredPages) return fail("fewer 'page' lines than 'common' declares");
+    // Every page id below the count needs its file.
+    bool allPages = pages_.size() == std::size_t(declaredPages);
+    for (const auto& p : pages_) allPages = allPages && !p.empty();
+    if (!allPages) return fail("a page declared by 'common' has no 'page' line with a file");
     // A file cut short loses its last lines; the declared counts tell.
     if (declaredChars > charLines)
         return fail("fewer 'char' lines than 'chars' declares (truncated?)");

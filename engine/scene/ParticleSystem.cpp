@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <pugixml.hpp>
 
@@ -29,7 +30,9 @@ struct PlistValue {
 bool readNumber(const char* s, float& out) {
     char* end = nullptr;
     double v = std::strtod(s, &end);
-    if (end == s || !std::isfinite(v)) return false;
+    // A double past float's range would turn into infinity on the way in.
+    if (end == s || !std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -151,9 +154,12 @@ bool parseEmitterPlist(const std::string& xml, const std::string& plistPath, Emi
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     EmitterConfig config;
-    const std::string xml = Files::shared().readText(plistFile);
+    Files::ReadStatus status;
+    const std::string xml = Files::shared().readText(plistFile, Files::kMaxTextAssetBytes, &status);
     if (xml.empty()) {
-        log("ParticleSystem: missing or empty file '%s'", plistFile.c_str());
+        // Files has logged every other failure.
+        if (status == Files::ReadStatus::Ok || status == Files::ReadStatus::Missing)
+            log("ParticleSystem: missing or empty file '%s'", plistFile.c_str());
     } else {
         parseEmitterPlist(xml, plistFile, config);
     }
@@ -239,6 +245,11 @@ void ParticleSystem::emitOne() {
     p.color = start;
     p.deltaColor = RgbaF{(end.r - start.r) / p.timeToLive, (end.g - start.g) / p.timeToLive,
                          (end.b - start.b) / p.timeToLive, (end.a - start.a) / p.timeToLive};
+    // Sums of values near float's end can be born infinite: such a particle is not born.
+    if (!std::isfinite(p.position.x) || !std::isfinite(p.position.y) ||
+        !std::isfinite(p.velocity.x) || !std::isfinite(p.velocity.y) ||
+        !std::isfinite(p.size + p.deltaSize + p.rotation + p.deltaRotation))
+        return;
     particles_.push_back(p);
 }
 
@@ -255,6 +266,15 @@ void ParticleSystem::update(float dt) {
         }
         p.velocity += config_.gravity * dt;
         p.position += p.velocity * dt;
+        // Extreme but finite settings (speeds and gravities near float's end) overflow in
+        // time; such a particle is gone rather than a NaN on the screen.
+        if (!std::isfinite(p.position.x) || !std::isfinite(p.position.y) ||
+            !std::isfinite(p.velocity.x) || !std::isfinite(p.velocity.y) ||
+            !std::isfinite(p.size + p.rotation)) {
+            particles_[i] = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
@@ -310,12 +330,18 @@ void ParticleSystem::draw(Renderer& renderer, const Transform2D& toWorld) {
         const Rgba colour(channel(p.color.r, tint.r), channel(p.color.g, tint.g),
                           channel(p.color.b, tint.b), channel(p.color.a * nodeAlpha, 255));
         const auto base = static_cast<std::uint16_t>(vertices_.size());
+        Vec2 world[4];
+        bool finite = true;
         for (int k = 0; k < 4; ++k) {
             const Vec2 local(p.position.x + corners[k].x * cs - corners[k].y * sn,
                              p.position.y + corners[k].x * sn + corners[k].y * cs);
-            const Vec2 w = toWorld.apply(local);
-            vertices_.push_back(Vertex{w.x, w.y, uv[k][0], uv[k][1], colour});
+            world[k] = toWorld.apply(local);
+            finite = finite && std::isfinite(world[k].x) && std::isfinite(world[k].y);
         }
+        // A particle near float's end can overflow once its size is added: not drawn.
+        if (!finite) continue;
+        for (int k = 0; k < 4; ++k)
+            vertices_.push_back(Vertex{world[k].x, world[k].y, uv[k][0], uv[k][1], colour});
         // Corners BL, BR, TR, TL split along BR-TL: the split SDL's software renderer copies
         // correctly when it turns a quad into a blit.
         const std::uint16_t quad[6] = {base,

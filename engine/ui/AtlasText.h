@@ -28,6 +28,9 @@ public:
 
     void draw(Renderer& renderer, const Transform2D& toWorld) override;
 
+    // The most glyphs one draw call carries: their 4 vertices each just fit 16-bit indices.
+    static constexpr std::size_t kGlyphsPerCall = 16384;
+
 protected:
     AtlasText() = default;
 
@@ -42,8 +45,7 @@ private:
     int cellWidth_ = 0, cellHeight_ = 0;
     unsigned char startChar_ = '0';
     std::size_t glyphCount_ = 0;
-    std::vector<Vertex> vertices_;
-    std::vector<std::uint16_t> indices_;
+    std::vector<Vertex> vertices_;  // four per glyph, in the widget's own space
 };
 
 }  // namespace engine::ui

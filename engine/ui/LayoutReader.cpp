@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,16 @@ namespace engine::ui {
 using nlohmann::json;
 
 namespace {
+
+// A JSON number that fits a float. A double past float's range would become infinity (and
+// the narrowing itself is undefined), so it is refused, as is anything non-finite.
+bool toFloat(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 
 // Reads one file, stopping at the first fault; `where` says which widget it is in.
 class Reader {
@@ -46,8 +57,8 @@ private:
 bool Reader::number(const json& o, const char* key, float& out, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return true;
-    if (!it->is_number()) return fail(where, std::string("\"") + key + "\" must be a number");
-    out = it->get<float>();
+    if (!toFloat(*it, out))
+        return fail(where, std::string("\"") + key + "\" must be a number within float's range");
     return true;
 }
 
@@ -80,12 +91,14 @@ bool Reader::text(const json& o, const char* key, std::string& out, const std::s
 bool Reader::pair(const json& o, const char* key, float& x, float& y, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return true;
-    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-        x = (*it)[0].get<float>();
-        y = (*it)[1].get<float>();
+    float a = 0, b = 0;
+    if (it->is_array() && it->size() == 2 && toFloat((*it)[0], a) && toFloat((*it)[1], b)) {
+        x = a;
+        y = b;
         return true;
     }
-    return fail(where, std::string("\"") + key + "\" must be an array of two numbers");
+    return fail(
+        where, std::string("\"") + key + "\" must be an array of two numbers within float's range");
 }
 
 bool Reader::colour(const json& o, const char* key, Rgba& out, bool& present,
@@ -113,10 +126,11 @@ bool Reader::insets(const json& o, CapInsets& out, bool& present, const std::str
     if (it == o.end()) return true;
     if (!it->is_array() || it->size() != 4)
         return fail(where, "\"capInsets\" must be [left, top, right, bottom]");
-    for (const json& v : *it)
-        if (!v.is_number()) return fail(where, "\"capInsets\" must hold numbers");
-    out = CapInsets{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                    (*it)[3].get<float>()};
+    float v[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!toFloat((*it)[i], v[i]))
+            return fail(where, "\"capInsets\" must hold numbers within float's range");
+    out = CapInsets{v[0], v[1], v[2], v[3]};
     present = true;
     return true;
 }
@@ -137,7 +151,9 @@ bool Reader::common(Widget* w, const json& o, const std::string& where) {
     if (scale != o.end()) {
         float sx = 1, sy = 1;
         if (scale->is_number()) {
-            sx = sy = scale->get<float>();
+            if (!toFloat(*scale, sx))
+                return fail(where, "\"scale\" must be a number within float's range");
+            sy = sx;
         } else if (!pair(o, "scale", sx, sy, where)) {
             return false;
         }
@@ -359,9 +375,12 @@ Widget* Reader::build(const json& node, const std::string& where, int depth) {
 }  // namespace
 
 Widget* LayoutReader::load(const std::string& path) {
-    const std::string text = Files::shared().readText(path);
+    Files::ReadStatus status;
+    const std::string text = Files::shared().readText(path, Files::kMaxTextAssetBytes, &status);
     if (text.empty()) {
-        log("Layout '%s' is missing or empty", path.c_str());
+        // Files has logged every other failure.
+        if (status == Files::ReadStatus::Ok || status == Files::ReadStatus::Missing)
+            log("Layout '%s' is missing or empty", path.c_str());
         return nullptr;
     }
     return loadFromString(text, path);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/render/ClipMath.h"
 #include "engine/render/Texture.h"
 
 namespace engine::sdl {
@@ -172,6 +173,18 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
     }
     // One bad index would make SDL reject the whole batch, so the offending call is dropped
     // before it can spoil its neighbours.
+    // A NaN or infinite corner (a broken file's numbers multiplied out) has no place on
+    // the screen; some backends turn it into wild integers.
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) ||
+            !std::isfinite(vertices[i].u) || !std::isfinite(vertices[i].v)) {
+            if (!warnedVertices_) {
+                log("Renderer: a vertex that is not a finite number; call dropped");
+                warnedVertices_ = true;
+            }
+            return;
+        }
+    }
     for (std::size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) {
             if (!warnedIndices_) {
@@ -224,21 +237,14 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::pushClip(const Rect& designRect) {
     flush();
-    // Whole pixels that the design rectangle covers, in output space (y down).
-    const Vec2 topLeft = designToOutput(Vec2(designRect.minX(), designRect.maxY()));
-    const Vec2 bottomRight = designToOutput(Vec2(designRect.maxX(), designRect.minY()));
-    const int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
-    const int x1 = int(std::lround(bottomRight.x)), y1 = int(std::lround(bottomRight.y));
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    // Whole pixels that the design rectangle covers, in output space (y down); any size of
+    // rectangle, infinite ones included, gives sound integers.
+    PixelRect p = clipToPixels(designRect, design_.height, sx_, sy_);
     if (!clips_.empty()) {
-        SDL_Rect both;
-        if (SDL_IntersectRect(&clips_.back(), &r, &both)) {
-            r = both;
-        } else {
-            r = SDL_Rect{0, 0, 0, 0};
-        }
+        const SDL_Rect& top = clips_.back();
+        p = intersectPixels(PixelRect{top.x, top.y, top.w, top.h}, p);
     }
-    clips_.push_back(r);
+    clips_.push_back(SDL_Rect{p.x, p.y, p.w, p.h});
     applyClip();
 }
 

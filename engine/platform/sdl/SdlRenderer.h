@@ -78,6 +78,7 @@ private:
     bool clippedOut_ = false;
     std::size_t calls_ = 0;
     bool warnedIndices_ = false;
+    bool warnedVertices_ = false;
 };
 
 }  // namespace engine::sdl

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/TextWrap.h"
 
 namespace engine::sdl {
 
@@ -72,165 +73,15 @@ TTF_Font* fontFor(const std::string& path, int size, int outline) {
     return font;
 }
 
-// Byte length of the UTF-8 sequence starting at s[i]; malformed bytes count as one.
-std::size_t utf8Length(const std::string& s, std::size_t i, std::uint32_t& codepoint) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80           ? 1
-                    : (c >> 5) == 0x6  ? 2
-                    : (c >> 4) == 0xE  ? 3
-                    : (c >> 3) == 0x1E ? 4
-                                       : 1;
-    if (i + n > s.size()) n = 1;
-    codepoint = n == 1 ? c : c & (0xFF >> (n + 1));
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc >> 6) != 0x2) {
-            codepoint = c;
-            return 1;
-        }
-        codepoint = (codepoint << 6) | (cc & 0x3F);
-    }
-    return n;
-}
-
-// Chinese and full-width characters may break anywhere.
-bool breaksAnywhere(std::uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF);
-}
-
-// Punctuation that must not start a line; it stays with the character before it.
-bool closesPhrase(std::uint32_t cp) {
-    switch (cp) {
-        case ',':
-        case '.':
-        case '!':
-        case '?':
-        case ';':
-        case ':':
-        case ')':
-        case 0x3001:
-        case 0x3002:
-        case 0xFF0C:
-        case 0xFF01:
-        case 0xFF1F:
-        case 0xFF1B:
-        case 0xFF1A:
-        case 0xFF09:
-        case 0x300D:
-        case 0x300F:
-        case 0x201D:
-        case 0x2019:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Pieces between which a line may break: a word with its trailing spaces, or one Chinese
-// character with any closing punctuation after it.
-std::vector<std::string> breakUnits(const std::string& text) {
-    std::vector<std::string> units;
-    std::string current;
-    bool currentIsWord = false;  // a Latin word still accepting letters
-    bool inSpaces = false;
-    for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t cp = 0;
-        const std::size_t n = utf8Length(text, i, cp);
-        const std::string ch = text.substr(i, n);
-        i += n;
-        if (cp == ' ' || cp == '\t') {
-            current += ch;
-            inSpaces = true;
-            continue;
-        }
-        if (closesPhrase(cp) && !current.empty() && !inSpaces) {
-            current += ch;
-            continue;
-        }
-        const bool anywhere = breaksAnywhere(cp);
-        if (!current.empty() && (inSpaces || anywhere || !currentIsWord)) {
-            units.push_back(current);
-            current.clear();
-        }
-        current += ch;
-        currentIsWord = !anywhere;
-        inSpaces = false;
-    }
-    if (!current.empty()) units.push_back(current);
-    return units;
-}
-
 int textWidth(TTF_Font* font, const std::string& s) {
     int w = 0, h = 0;
     if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
-std::string trimRight(const std::string& s) {
-    std::size_t end = s.find_last_not_of(" \t");
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-std::string trimLeft(const std::string& s) {
-    std::size_t start = s.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : s.substr(start);
-}
-
-// Splits one unit that is wider than the line on its own, character by character.
-void splitLongUnit(TTF_Font* font, const std::string& unit, int maxWidth,
-                   std::vector<std::string>& lines, std::string& rest) {
-    std::string line;
-    for (std::size_t i = 0; i < unit.size();) {
-        std::uint32_t cp = 0;
-        const std::size_t n = utf8Length(unit, i, cp);
-        const std::string candidate = line + unit.substr(i, n);
-        if (!line.empty() && textWidth(font, trimRight(candidate)) > maxWidth) {
-            lines.push_back(line);
-            line = unit.substr(i, n);
-        } else {
-            line = candidate;
-        }
-        i += n;
-    }
-    rest = line;
-}
-
 std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int maxWidth) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t nl = text.find('\n', start);
-        std::string paragraph =
-            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-        if (maxWidth <= 0) {
-            lines.push_back(paragraph);
-        } else {
-            std::string line;
-            for (const std::string& unit : breakUnits(paragraph)) {
-                const std::string candidate = line + unit;
-                if (textWidth(font, trimRight(candidate)) <= maxWidth) {
-                    line = candidate;
-                    continue;
-                }
-                if (!trimRight(line).empty()) {
-                    lines.push_back(trimRight(line));
-                    line.clear();
-                }
-                const std::string piece = trimLeft(unit);
-                if (textWidth(font, trimRight(piece)) > maxWidth) {
-                    splitLongUnit(font, piece, maxWidth, lines, line);
-                } else {
-                    line = piece;
-                }
-            }
-            lines.push_back(trimRight(line));
-        }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
+    return wrapTextLines(text, maxWidth,
+                         [font](const std::string& s) { return textWidth(font, s); });
 }
 
 // Source-over of one coverage surface (rendered white) tinted with `tint`, straight alpha.
@@ -275,10 +126,8 @@ SDL_Surface* renderWhite(TTF_Font* font, const std::string& line) {
 }  // namespace
 
 namespace {
-// Far past anything a 640 x 960 screen shows; a request beyond it is a broken file or value,
-// and allocating its bitmap could take the game down.
-constexpr float kMaxFontSize = 1024;
-constexpr int kMaxTextPixels = 8192;
+constexpr float kMaxFontSize = TextRaster::kMaxFontSize;
+constexpr int kMaxTextPixels = TextRaster::kMaxSide;
 }  // namespace
 
 bool rasterizeText(const TextRequest& request, TextBitmap& out) {
@@ -304,40 +153,54 @@ bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     const std::vector<std::string> lines =
         layoutLines(font, request.text, boxW > 0 ? std::max(1, boxW - 2 * outline) : 0);
 
-    const int lineSkip = TTF_FontLineSkip(font);
-    int widest = 0;
-    for (const auto& l : lines) widest = std::max(widest, textWidth(font, l));
-    const int contentW = widest + 2 * outline;
-    const int contentH =
-        (lines.empty() ? 0 : (int(lines.size()) - 1) * lineSkip + TTF_FontHeight(font)) +
-        2 * outline;
+    // Sizes in 64 bits: a text of a million lines would overflow an int height.
+    const long long lineSkip = TTF_FontLineSkip(font);
+    long long widest = 0;
+    std::vector<int> lineWidths;
+    lineWidths.reserve(lines.size());
+    for (const auto& l : lines) {
+        lineWidths.push_back(textWidth(font, l));
+        widest = std::max<long long>(widest, lineWidths.back());
+    }
+    const long long contentW = widest + 2LL * outline;
+    const long long contentH =
+        (lines.empty()
+             ? 0
+             : (static_cast<long long>(lines.size()) - 1) * lineSkip + TTF_FontHeight(font)) +
+        2LL * outline;
 
     if (request.text.empty() && boxW == 0 && boxH == 0) return true;  // nothing to show
-    out.width = boxW > 0 ? boxW : contentW;
-    out.height = boxH > 0 ? boxH : contentH;
-    if (out.width > kMaxTextPixels || out.height > kMaxTextPixels) {
-        log("Text: '%.40s' would be %d x %d pixels; not drawn", request.text.c_str(), out.width,
-            out.height);
+    const long long width = boxW > 0 ? boxW : contentW;
+    const long long height = boxH > 0 ? boxH : contentH;
+    if (width > kMaxTextPixels || height > kMaxTextPixels ||
+        width * height > TextRaster::kMaxPixels) {
+        log("Text: '%.40s' would be %lld x %lld pixels, past the label budget; not drawn",
+            request.text.c_str(), width, height);
         out = TextBitmap{};
         return false;
     }
+    out.width = int(width);
+    out.height = int(height);
     if (out.width <= 0 || out.height <= 0) {
         out = TextBitmap{};
         return true;
     }
     out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 0);
 
-    int top = 0;
+    long long top = 0;
     if (request.vAlign == TextVAlign::Center) top = (out.height - contentH) / 2;
     if (request.vAlign == TextVAlign::Bottom) top = out.height - contentH;
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        const int lineW = textWidth(font, lines[i]) + 2 * outline;
+        const long long y64 = top + static_cast<long long>(i) * lineSkip;
+        // Lines wholly outside a fixed box cost nothing to skip.
+        if (y64 >= out.height || y64 + lineSkip + 2LL * outline < 0) continue;
+        const int lineW = lineWidths[i] + 2 * outline;
         int left = 0;
         if (request.hAlign == TextHAlign::Center) left = (out.width - lineW) / 2;
         if (request.hAlign == TextHAlign::Right) left = out.width - lineW;
-        const int y = top + int(i) * lineSkip;
+        const int y = int(y64);
         if (outlineFont) {
             if (SDL_Surface* s = renderWhite(outlineFont, lines[i])) {
                 composite(s, request.outlineColor, left, y, out);

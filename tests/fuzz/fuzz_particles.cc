@@ -1,0 +1,20 @@
+// Property-list particle emitters: parsed, then run for two seconds at 60 steps a second and
+// drawn each step. No vertex may be NaN or infinite.
+#include "FuzzSupport.h"
+#include "engine/scene/ParticleSystem.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::setUp();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    engine::EmitterConfig config;
+    if (engine::parseEmitterPlist(text, "data/fuzz.plist", config)) {
+        engine::ParticleSystem* p = engine::ParticleSystem::createWithConfig(config);
+        fuzz::CheckingRenderer r(true);
+        for (int i = 0; i < 120 && p; ++i) {
+            p->update(1.0f / 60);
+            p->draw(r, engine::Transform2D::identity());
+        }
+    }
+    fuzz::endInput();
+    return 0;
+}
