@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "HeroTestEnv.h"
+#include "PlayRoleFactory.h"
+#include "PlayerBLL.h"
 #include "RoleDieState.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
@@ -301,4 +303,39 @@ TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
     step(1);  // the zoom's 0.2 + 1.5 + 0.2 s after the orb
     EXPECT_TRUE(in<RoleMackState>(hero));
     EXPECT_EQ(hero->getChildByTag(PlayRole::kMakeEffectTag), nullptr);
+}
+
+TEST_F(HeroTest, AChosenHeroThatDoesNotExistFallsBackToAnOwnedOneThenTheFirst) {
+    auto choose = [](int id) {
+        PlayerBLL* player = PlayerBLL::create();
+        player->getPlayerModel()->CurrRoleID = id;
+        ASSERT_TRUE(player->saveData());
+    };
+    auto own = [](int id, int owned) {
+        RoleBLL* roles = RoleBLL::create();
+        roles->getRoleModel(id)->IsBuy = owned;
+        ASSERT_TRUE(roles->saveData());
+    };
+    choose(5);
+    PlayRole* chosen = PlayRoleFactory::getCurrPlayRole();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->getModel()->RoleID, 5) << "a valid choice is used as it is";
+    EXPECT_FALSE(logged("PlayRoleFactory"));
+
+    own(1, 0);
+    own(3, 1);
+    own(7, 1);
+    choose(999);
+    PlayRole* owned = PlayRoleFactory::getCurrPlayRole();
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->getModel()->RoleID, 3);
+    EXPECT_TRUE(logged("no hero with RoleID 999"));
+    EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->CurrRoleID, 999) << "the record is kept";
+
+    own(3, 0);
+    own(7, 0);
+    PlayRole* first = PlayRoleFactory::getCurrPlayRole();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getModel()->RoleID, 1);
+    EXPECT_EQ(first->getHpCurr(), 3);
 }
