@@ -34,7 +34,7 @@ namespace {
 // Where the bot taps in a battle: low on the screen, clear of the HUD's top row.
 const engine::Vec2 kBattleTap(320, 240);
 constexpr float kLow = 170;     // the floor is at 60: keep well above it
-constexpr float kHigh = 800;    // the jump ceiling is 910
+constexpr float kHigh = 700;    // the jump ceiling is 910; the HUD sits above 800
 constexpr float kCruise = 430;  // where to sit with nothing else to do
 constexpr int kLookAhead = 40;  // frames of bullet flight considered
 
