@@ -292,8 +292,18 @@ TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
     engine::Node* lines = hero->getChildByTag(PlayRole::kMakeEffectTag);
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->getPosition(), engine::Vec2(200, 0));
+    auto entryFlashes = [&] {
+        int n = 0;
+        for (engine::Node* c : hero->getChildren())
+            if (auto* a = dynamic_cast<engine::Armature*>(c))
+                n += a->getAnimation()->getCurrentMovementID() == "bianshen";
+        return n;
+    };
+    EXPECT_EQ(entryFlashes(), 1);
+    step(36);
+    EXPECT_EQ(entryFlashes(), 0) << "the entry flash plays once and goes";
 
-    step(60);
+    step(24);
     hero->touch();  // touches do nothing while the world zooms in
     EXPECT_EQ(effects(kJumpSound), 0);
     EXPECT_EQ(hero->getKillPending(), 0);
