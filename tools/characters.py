@@ -1016,6 +1016,10 @@ def hero_feature(p, layer, demon, uid):
                   '124,144" fill="none" stroke="#8a8070" stroke-width="3.5" stroke-linecap="round"/>'
                   '<path d="M110,118 L110,150" stroke="#8a8070" stroke-width="3"/>')
     if f == "stone":
+        if layer == "back":
+            # a gargoyle's long pointed ears, swept back
+            o += ('<path d="M80,62 L50,26 L94,52 Z M126,48 L150,12 L142,58 Z" fill="%s" %s/>'
+                  % (shade(body, -0.1), _st()))
         if layer == "head":
             o += ('<path d="M78,66 C92,58 130,56 146,66 L144,72 C128,64 94,66 80,74 Z" fill="%s" %s/>'
                   % (shade(body, -0.25), _st(2.5)))
