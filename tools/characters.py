@@ -560,13 +560,15 @@ BULLET_SHAPES = {
     # directional shapes point along +x: the game turns bullets to their flight direction
     "rock": "M7,17 L15,7 L27,8 L34,17 L31,29 L20,34 L9,29 Z",
     "drop": "M35,20 C27,12 22,8 15,8 C9,8 5,13 5,20 C5,27 9,32 15,32 C22,32 27,28 35,20 Z",
-    "bone": ("M9,14 C5,10 9,5 13,8 C15,5 20,7 18,12 L22,16 C26,12 31,13 31,18 C35,19 35,25 31,26 "
-             "C31,31 26,32 22,28 L18,24 C20,29 15,31 13,28 C9,31 5,26 9,22 Z"),
+    "bone": ("M13,16.5 L27,16.5 C27,11 34,10 34,14.5 C37,15.5 37,19 35,20 C37,21 37,24.5 34,25.5 C34,30 27,29 27,23.5 "
+             "L13,23.5 C13,29 6,30 6,25.5 C3,24.5 3,21 5,20 C3,19 3,15.5 6,14.5 C6,10 13,11 13,16.5 Z"),
     "feather": "M36,20 C30,12 22,6 8,7 C12,11 10,13 5,14 C10,17 10,19 4,21 C10,23 10,26 6,29 C20,33 30,28 36,20 Z",
     "shard": "M37,20 L22,10 L5,15 L11,20 L5,25 L22,30 Z",
     "bolt": "M37,18 L22,6 L21,14 L4,10 L16,22 L8,24 L24,34 L23,25 Z",
     "leaf": "M37,20 C28,8 14,6 4,20 C14,34 28,32 37,20 Z",
-    "ink": "M20,6 C29,6 33,13 31,18 C36,21 34,32 24,31 C19,36 10,33 10,27 C4,25 4,15 10,13 C11,8 15,6 20,6 Z",
+    # three swirling lobes: the octopus's ink spins, and a round blot would hide it
+    "ink": ("M20,4 C27,4 28,12 24,15 C30,12 37,17 34,24 C32,29 26,28 24,24 C26,31 20,37 14,33 "
+            "C9,30 12,24 16,23 C9,24 3,18 7,12 C10,8 16,10 17,14 C15,8 15,4 20,4 Z"),
     "gear": ("M17,4 L23,4 L24,9 L28,11 L32,8 L36,12 L33,16 L35,20 L36,23 L31,25 L29,29 L32,33 L28,36 "
              "L24,33 L20,35 L17,35 L16,31 L12,29 L8,32 L4,28 L7,24 L5,20 L5,17 L9,15 L11,11 L8,7 L12,4 L16,7 Z"),
     "bubble": "M20,5 C29,5 35,11 35,20 C35,29 29,35 20,35 C11,35 5,29 5,20 C5,11 11,5 20,5 Z",
@@ -582,12 +584,14 @@ def boss_bullet(b, uid="bb"):
     """A bullet in a 40 x 40 box: warning-green core, ink outline, faint halo."""
     s = b["bshape"]
     d = BULLET_SHAPES[s]
-    o = '<circle cx="20" cy="20" r="19.5" fill="url(#%sgl)"/>' % uid
+    # the game uses a power bullet's picture as its hit box: the shape fills the box, with
+    # only a thin halo outside the ink, so what the player sees is what can hit
+    o = '<circle cx="20" cy="20" r="19.5" fill="url(#%sgl)"/><g>' % uid
     o += '<path d="%s" fill="url(#%sbd)" stroke="%s" stroke-width="3.4" stroke-linejoin="round"/>' % (d, uid, INK)
     if s == "gear":
         o += '<circle cx="20" cy="20" r="4.5" fill="%s"/>' % INK
     elif s == "ink":
-        o += '<circle cx="15" cy="15" r="2.5" fill="#f4ffc8"/>'
+        o += '<circle cx="20" cy="19" r="3" fill="%s"/><circle cx="13" cy="14" r="1.8" fill="#f4ffc8"/>' % INK
     elif s == "bubble":
         o += ('<ellipse cx="14" cy="14" rx="5" ry="3.4" transform="rotate(-35 14 14)" fill="#f4ffc8"/>'
               '<circle cx="26" cy="27" r="2" fill="#f4ffc8"/>')
@@ -595,9 +599,7 @@ def boss_bullet(b, uid="bb"):
         o += '<path d="M10,20 C18,17 26,17 34,20" fill="none" stroke="%s" stroke-width="1.8"/>' % INK
     elif s in ("drop", "fireball", "leaf", "breath"):
         o += '<ellipse cx="16" cy="17" rx="4" ry="2.6" fill="#f4ffc8"/>'
-    elif s == "leaf":
-        pass
-    return "<defs>%s</defs>%s" % (warning_defs(uid), o)
+    return "<defs>%s</defs>%s</g>" % (warning_defs(uid), o)
 
 
 def common_bullet(uid="bz"):
@@ -1016,6 +1018,10 @@ def hero_feature(p, layer, demon, uid):
                   '124,144" fill="none" stroke="#8a8070" stroke-width="3.5" stroke-linecap="round"/>'
                   '<path d="M110,118 L110,150" stroke="#8a8070" stroke-width="3"/>')
     if f == "stone":
+        if layer == "back":
+            # a gargoyle's long pointed ears, swept back
+            o += ('<path d="M80,62 L50,26 L94,52 Z M126,48 L150,12 L142,58 Z" fill="%s" %s/>'
+                  % (shade(body, -0.1), _st()))
         if layer == "head":
             o += ('<path d="M78,66 C92,58 130,56 146,66 L144,72 C128,64 94,66 80,74 Z" fill="%s" %s/>'
                   % (shade(body, -0.25), _st(2.5)))

@@ -142,14 +142,20 @@ std::vector<std::string> codeAssetPaths(std::vector<std::string>& unknownPattern
     std::set<std::string> paths;
     for (const std::string& lit : codeLiterals()) {
         if (lit.rfind("data/", 0) != 0 || endsWith(lit, "/")) continue;
+        // a quoted path in a comment ("beijing<id>_1/_2/_3.png") names no file
+        if (lit.find_first_of("<> ") != std::string::npos) continue;
         if (lit.find('%') == std::string::npos) {
             paths.insert(lit);
         } else if (lit.find("beijing%d_") != std::string::npos) {
-            for (int field = 1; field <= 3; ++field) {
-                std::string p = lit;
-                p.replace(p.find("%d"), 2, std::to_string(field));
-                paths.insert(p);
-            }
+            // the battlefield id, and the layer too when the code fills that in as well
+            for (int field = 1; field <= 3; ++field)
+                for (int part = 1; part <= 3; ++part) {
+                    std::string p = lit;
+                    p.replace(p.find("%d"), 2, std::to_string(field));
+                    if (p.find("%d") != std::string::npos)
+                        p.replace(p.find("%d"), 2, std::to_string(part));
+                    paths.insert(p);
+                }
         } else if (lit == "data/%s.qzm") {
             for (const std::string& name : kRecordFiles) paths.insert("data/" + name + ".qzm");
         } else {
