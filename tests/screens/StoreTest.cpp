@@ -215,7 +215,16 @@ TEST_F(StoreTest, GoldPacksCostGems) {
     EXPECT_EQ(savedDiamond(), 5);
     EXPECT_EQ(savedGold(), 7 + pack->Gold);
     EXPECT_EQ(store->getDiamondLabel()->getString(), "5");
-    EXPECT_EQ(store->getGoldLabel()->getString(), std::to_string(7 + pack->Gold));
+    const std::string gold = std::to_string(7 + pack->Gold);
+    EXPECT_EQ(store->getGoldLabel()->getString(), gold);
+    // Reopened after a restart, the store shows the same balances.
+    closeStore();
+    resetGameSingletons();
+    show(MainMenuLayer::createScene());
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getDiamondLabel()->getString(), "5");
+    EXPECT_EQ(store->getGoldLabel()->getString(), gold);
 }
 
 // A purchase whose balance check passes but whose save fails takes nothing and gives
