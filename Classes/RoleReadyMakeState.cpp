@@ -46,9 +46,10 @@ void RoleReadyMakeState::enter(PlayRole* hero) {
             held->getFSM()->changeState(RoleMackState::instance());
             return;
         }
-        // A bullet in the same collision pass as the orb cut the opening short (the hero is
-        // blinking or dying): call the transformation off, or the battle would stay in its
-        // transformation state, with no collisions and no pickups, for good.
+        // A hit cut the opening short (the hero is blinking or dying; the collision pass lets
+        // bullets pass once the orb is taken, so this is the safety net): call the
+        // transformation off, or the battle would stay in its transformation state, with no
+        // collisions and no pickups, for good.
         GameBLL* owner = held->getOwnerBLL();
         if (owner && owner->getFSM()->isInState(GameStateRoleMack::instance()))
             owner->getFSM()->backState();
