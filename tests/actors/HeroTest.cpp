@@ -349,3 +349,16 @@ TEST_F(HeroTest, AChosenHeroThatDoesNotExistFallsBackToAnOwnedOneThenTheFirst) {
     EXPECT_EQ(first->getModel()->RoleID, 1);
     EXPECT_EQ(first->getHpCurr(), 3);
 }
+
+TEST_F(HeroTest, DyingMidJumpSlidesAndSpinsWhileTheJumpStillRises) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(5);
+    const engine::Vec2 at = hero->getPosition();
+    const float risen = at.y - 450;
+    hero->setHpCurr(1);
+    hero->die();
+    step(72);  // both moves run to their ends and add up
+    EXPECT_NEAR(hero->getPositionX(), at.x - 200, 1e-3);
+    EXPECT_NEAR(hero->getPositionY(), at.y + (110 - risen), 1e-3);
+}
