@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "Autopilot.h"
 #include "Snapshot.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -24,6 +25,22 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* demonsky_snapshot() {
     static std::string json;
     json = runner::snapshotJson(static_cast<std::int64_t>(engine::Director::shared().frameCount()));
+    return json.c_str();
+}
+
+// Where the autopilot would tap now, as JSON [[x, y], ...] in design points: the browser test
+// taps there through the page's real touch input to keep the hero alive. Asking changes
+// nothing in the game. The string lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* demonsky_advice() {
+    static runner::Autopilot bot(7);
+    static std::string json;
+    json = "[";
+    for (const runner::BotAction& a :
+         bot.act(static_cast<std::int64_t>(engine::Director::shared().frameCount()))) {
+        if (json.size() > 1) json += ",";
+        json += "[" + std::to_string(a.point.x) + "," + std::to_string(a.point.y) + "]";
+    }
+    json += "]";
     return json.c_str();
 }
 

@@ -69,14 +69,16 @@ EM_JS(void, ds_install_input, (float designW, float designH), {
     });
 });
 
-// The drawing buffer follows the canvas's size on screen (device pixels, capped so a large
-// desktop window does not cost more than a phone).
+// The drawing buffer follows the canvas's size on screen in device pixels, capped at the
+// design height on its longer side: the pictures and labels are made at design size, so more
+// pixels would only cost fill rate (which a phone's browser, or a software one, lacks) for
+// no sharper picture. The page may raise the cap (Module.maxCanvasSide).
 EM_JS(int, ds_fit_canvas, (), {
     var canvas = Module.canvas;
     var dpr = Math.min(window.devicePixelRatio || 1, 3);
     var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
     var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
-    var scale = Math.min(1, 1920 / Math.max(w, h));
+    var scale = Math.min(1, (Module.maxCanvasSide || 960) / Math.max(w, h));
     w = Math.max(1, Math.round(w * scale));
     h = Math.max(1, Math.round(h * scale));
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
