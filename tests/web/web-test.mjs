@@ -129,7 +129,11 @@ s = await snap();
 check(s.popups.includes('PopStoreLayer'), 'the store opens');
 const savedSince = Date.now();
 await press('', 2);  // the third upgrade row's buy button
-const saved = await waitLine(/\[demonsky\] saved/, 5000, savedSince);
+let saved = await waitLine(/\[demonsky\] saved/, 5000, savedSince);
+// A purchase is more than one save (the upgrade, the gold); all of them must be stored.
+for (let i = 0; saved && i < 100 && await page.evaluate(() => Module.savesPending()); i++)
+  await page.waitForTimeout(50);
+saved = saved && !(await page.evaluate(() => Module.savesPending()));
 s = await snap();
 const goldAfter = s.player.gold;
 check(goldAfter < goldBefore, `the upgrade is paid for (gold ${goldBefore} -> ${goldAfter})`);
