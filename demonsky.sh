@@ -3,6 +3,7 @@
 #   ./demonsky.sh play [game flags...]   install what is missing, build, run the game
 #   ./demonsky.sh test [--sanitize]      install what is missing, build, run every test
 #   ./demonsky.sh web                    install what is missing, build the browser build
+#   ./demonsky.sh fuzz [mode]            install clang-14 if missing, run tests/fuzz/run.sh
 set -eu
 
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -72,8 +73,15 @@ web)
     done
     echo "Browser build in $ROOT/build/web"
     ;;
+fuzz)
+    # The loaders' libFuzzer targets (docs/reliability.md); clang-14 brings libFuzzer.
+    PACKAGES="cmake make clang-14 nlohmann-json3-dev libpugixml-dev"
+    install_missing
+    [ $# -eq 0 ] && set -- ci
+    exec "$ROOT/tests/fuzz/run.sh" "$@"
+    ;;
 *)
-    echo "usage: $0 play [game flags] | test [--sanitize] | web" >&2
+    echo "usage: $0 play [game flags] | test [--sanitize] | web | fuzz [ci|long|build]" >&2
     exit 2
     ;;
 esac
