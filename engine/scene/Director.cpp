@@ -4,6 +4,7 @@
 #include "engine/core/ReleasePool.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ void Director::switchScene() {
     // The director's reference is normally the last one a scene has: the old scene and its
     // whole tree are freed here, before the new one enters, so the two never coexist.
     old.reset();
+    // Pictures only the old scene used go with it; the new scene already holds its own.
+    TextureCache::shared().purgeUnused();
     incoming->onEnter();
 }
 
