@@ -14,6 +14,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Notifications.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/ProgressBar.h"
 
 namespace {
 bool musicRequested(const std::string& path) {
@@ -36,6 +38,15 @@ TEST_F(BattleTest, UntouchedBattleStandsStillWithItsMusic) {
     EXPECT_EQ(hero()->getPosition(), engine::Vec2(40, 450));
     EXPECT_TRUE(hud()->getStartPicture()->isVisible());
     EXPECT_TRUE(musicRequested("data/sound/beijingyinyue_youxi.wav"));
+    // The scene: world layer at 100, HUD at 200, the hero on the world layer at the top.
+    EXPECT_EQ(world()->getLocalZOrder(), 100);
+    EXPECT_EQ(hud()->getLocalZOrder(), 200);
+    EXPECT_EQ(world()->getParent(), hud()->getParent());
+    EXPECT_EQ(hero()->getParent(), world());
+    EXPECT_EQ(hero()->getLocalZOrder(), 10000000);
+    EXPECT_EQ(hero()->getOwnerBLL(), bll());
+    EXPECT_EQ(hud()->getLifeLabel()->getString(), std::to_string(hero()->getHpCurr()));
+    EXPECT_FLOAT_EQ(hud()->getBossBar()->getPercent(), 0.0f);
     EXPECT_EQ(GameBLL::getToolsTimer(), 0.0f);
 }
 
