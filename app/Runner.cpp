@@ -397,6 +397,10 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
     d.fullscreen = options.fullscreen;
     d.iconPath = "data/imgs/app_icon.png";
     d.maxSteps = options.frames;
+    // Real sound, counted on the way for the snapshot.
+    d.wrapAudio = [](std::unique_ptr<engine::AudioBackend> real) {
+        return std::unique_ptr<engine::AudioBackend>(new RunnerAudio(std::move(real)));
+    };
     d.screenshotPath = options.screenshotLast;
     int status = kExitOk;
     d.beforeStep = [&](std::int64_t step) {

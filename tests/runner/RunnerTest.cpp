@@ -236,10 +236,9 @@ TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     ASSERT_EQ(replay.status, 0) << replay.output;
     nlohmann::json a = nlohmann::json::parse(readFile(path("window.json")));
     nlohmann::json b = nlohmann::json::parse(readFile(path("replay.json")));
-    // The window plays real sound; the headless run counts it. Everything else must agree.
-    a.erase("sound");
-    b.erase("sound");
+    // The window plays real sound and the headless run none; both count the same effects.
     EXPECT_EQ(a, b);
+    EXPECT_GT(a["sound"]["effectsPlayed"].get<int>(), 0);
     EXPECT_EQ(a["battle"]["state"], "GameStateRun");
 }
 
