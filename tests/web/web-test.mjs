@@ -205,6 +205,21 @@ const errors = lines.filter(l => /pageerror|Assert failed|abort/i.test(l.text));
 check(errors.length === 0, `no page errors or assertions${errors.length ? ': ' + errors[0].text : ''}`);
 await shot('web-battle-end.png');
 
+// ---- a browser without WebGL gets a clear message, not a blank page -----------------------
+const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+await bare.addInitScript(() => {
+  const real = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+  };
+});
+const barePage = await bare.newPage();
+await barePage.goto(base);
+await barePage.waitForTimeout(500);
+const said = await barePage.evaluate(() => document.getElementById('message').textContent);
+check(/WebGL/.test(said), `without WebGL the page says so ("${said.slice(0, 30)}…")`);
+await bare.close();
+
 await browser.close();
 server.close();
 console.log(`figures: first frame ${firstMs} ms after navigation (test saw it ${first ? first.at - loadStart : -1} ms after goto); ` +
