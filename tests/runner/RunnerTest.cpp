@@ -97,6 +97,8 @@ TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
         {"--headless --script S", "5 key home\n", 4, "line 1: the only key is 'key back'"},
         {"--headless --script S", "5 tap 1 nan\n", 4, "line 1: tap X Y needs two numbers"},
         {"--headless --script /nonexistent/s.txt", "", 5, "cannot read the script"},
+        {"--headless --script /tmp", "", 5, "not a regular file"},
+        {"--headless --script /dev/zero", "", 5, "not a regular file"},
         {"--headless --start battle:1 --frames 20 --script S", "10 press Button_nowhere\n", 4,
          "no visible, touchable widget named 'Button_nowhere'"},
     };
