@@ -119,6 +119,26 @@ const firstTapAt = lines.find(l => /audio running/.test(l.text));
 check(firstTapAt !== undefined, 'the first tap starts the sound context');
 await shot('web-menu.png');
 
+// ---- the back key and the page going away -------------------------------------------------
+// The screens log the back key and ask nothing (none of them opts in to the exit box).
+const escAt = Date.now();
+await page.keyboard.press('Escape');
+check(await waitLine(/Key with keycode 6 pressed/, 2000, escAt) !== null, 'Escape reaches the game as the back key');
+const hide = hidden => page.evaluate(h => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+await hide(true);
+const awayFrame = (await snap()).frame;
+await page.waitForTimeout(700);
+const stillFrame = (await snap()).frame;
+await hide(false);
+await page.waitForTimeout(500);
+const backFrame = (await snap()).frame;
+check(stillFrame === awayFrame && backFrame > stillFrame && backFrame - stillFrame < 45,
+  `a hidden page stops the game and time away is not caught up (frames ${awayFrame}, ${stillFrame}, ${backFrame})`);
+
 // ---- a purchase that survives a reload ----------------------------------------------------
 const goldBefore = s.player.gold;
 await press('Button_shangcheng_anniou');
