@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             GoldBLL::getInstance()->getAllGold(all);
             PlayerBLL* p = PlayerBLL::create();
             for (GoldModel* g : all) {
-                if (p->spendDiamond(g->Price)) p->addGold(g->Gold);
+                p->exchangeDiamondForGold(g->Price, g->Gold);
             }
             GoldBLL::destoryInstance();
             break;
