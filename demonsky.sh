@@ -2,6 +2,8 @@
 # One entry point for players and developers on Debian 12:
 #   ./demonsky.sh play [game flags...]   install what is missing, build, run the game
 #   ./demonsky.sh test [--sanitize]      install what is missing, build, run every test
+#   ./demonsky.sh web                    install what is missing, build the browser build
+#   ./demonsky.sh fuzz [mode]            install clang-14 if missing, run tests/fuzz/run.sh
 set -eu
 
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -53,8 +55,33 @@ test)
     cd "$ROOT"
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir "$dir" --output-on-failure -j "$JOBS"
     ;;
+web)
+    # The browser build (docs in README): emscripten from Debian, no downloads at build time.
+    # Output: build/web/ (index.html, .js, .wasm, .data, icon, manifest); serve it with
+    #   python3 -m http.server --bind 127.0.0.1 --directory build/web 8000
+    PACKAGES="cmake make emscripten libstb-dev nlohmann-json3-dev"
+    install_missing
+    # Debian's emcc links need node's system modules; its scripts need Debian's python.
+    export NODE_PATH=/usr/share/nodejs
+    export EMSDK_PYTHON=/usr/bin/python3
+    emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-obj" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$ROOT/build/web-obj" -j "$JOBS"
+    rm -rf "$ROOT/build/web"
+    mkdir -p "$ROOT/build/web"
+    for f in index.html index.js index.wasm index.data icon.png manifest.webmanifest; do
+        cp "$ROOT/build/web-obj/$f" "$ROOT/build/web/"
+    done
+    echo "Browser build in $ROOT/build/web"
+    ;;
+fuzz)
+    # The loaders' libFuzzer targets (docs/reliability.md); clang-14 brings libFuzzer.
+    PACKAGES="cmake make clang-14 nlohmann-json3-dev libpugixml-dev"
+    install_missing
+    [ $# -eq 0 ] && set -- ci
+    exec "$ROOT/tests/fuzz/run.sh" "$@"
+    ;;
 *)
-    echo "usage: $0 play [game flags] | test [--sanitize]" >&2
+    echo "usage: $0 play [game flags] | test [--sanitize] | web | fuzz [ci|long|build]" >&2
     exit 2
     ;;
 esac

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "EnemyInitState.h"
 #include "GameBLL.h"

@@ -310,12 +310,8 @@ void GameBLL::gameLose(engine::Object* sender) {
     // the coins picked up before the first loss a second time.
     const int unbanked = addGold_ - bankedGold_;
     if (unbanked > 0) {
-        PlayerBLL* player = PlayerBLL::create();
-        PlayerModel* record = player ? player->getPlayerModel() : nullptr;
-        if (record) {
-            const std::int64_t gold = std::int64_t(record->Gold) + unbanked;
-            record->Gold = std::int32_t(gold > INT_MAX ? INT_MAX : gold);
-            player->saveData();
+        if (PlayerBLL* player = PlayerBLL::create()) {
+            player->addGold(unbanked);
             bankedGold_ = addGold_;
         }
     }

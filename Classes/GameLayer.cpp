@@ -15,9 +15,13 @@ namespace {
 constexpr float kScrollStep = 2.5f;
 constexpr std::size_t kTileCapacity = 29;
 
+// The three pictures of a battlefield: two backgrounds and the ground tile.
+const char* const kPictures[3] = {"data/imgs/beijing%d_1.png", "data/imgs/beijing%d_2.png",
+                                  "data/imgs/beijing%d_3.png"};
+
 std::string picture(int battlefield, int part) {
     char path[64];
-    std::snprintf(path, sizeof path, "data/imgs/beijing%d_%d.png", battlefield, part);
+    std::snprintf(path, sizeof path, kPictures[part - 1], battlefield);
     return path;
 }
 }  // namespace

@@ -21,7 +21,7 @@ public:
     // The pickups on the map, in the order they were added; each one retained by the list.
     using ToolsList = std::vector<engine::Retained<CollisionBase>>;
 
-    // Battlefield id 1 to 3 picks "data/imgs/beijing<id>_1/_2/_3.png".
+    // Battlefield id 1 to 3 picks the battlefield's three pictures.
     static GameLayer* create(int battlefieldId);
 
     ~GameLayer() override;

@@ -279,7 +279,11 @@ engine::Rect PlayRole::getCollisionRect() {
 
 Vec2 PlayRole::getRoleMapPosition() const {
     Vec2 p = getPosition();
-    if (auto* layer = dynamic_cast<GameLayer*>(getParent())) {
+    // Asked several times a frame: the battle's own world layer first, without a cast.
+    GameBLL* bll = getOwnerBLL();
+    GameLayer* layer = bll ? bll->getGameLayer() : nullptr;
+    if (!layer || layer != getParent()) layer = dynamic_cast<GameLayer*>(getParent());
+    if (layer) {
         const float mapX = layer->getMapPosition().x;
         p.x += mapX < 0 ? -mapX : mapX;
     }

@@ -152,8 +152,15 @@ void PopLoseLayer::reliveButtonOnTouch(engine::ui::Widget*, engine::ui::TouchEve
     std::int32_t& balance = inGold ? model->Gold : model->Diamond;
     const std::int64_t left = static_cast<std::int64_t>(balance) - reliveCost_;
     if (left >= 0) {
+        const std::int32_t before = balance;
         balance = static_cast<std::int32_t>(left);
-        player->saveData();
+        if (!player->saveData()) {
+            // A revival whose payment is not on disk would be given for nothing and the
+            // balance shown would disagree with the file: take nothing, give nothing.
+            balance = before;
+            engine::log("Game over: the revival's payment could not be saved; nothing was taken");
+            return;
+        }
         report(kCodeRelive);
         return;
     }

@@ -325,7 +325,10 @@ void PopStoreLayer::messageBoxCallback(engine::Node* button) {
 
 // Purchases give first and take second, each saved at once. When a save fails the step
 // before it is undone in memory and on disk, so what the screen shows, what the stores hold
-// and what the files say agree: nothing is taken and nothing is given.
+// and what the files say agree: nothing is taken and nothing is given. The balance is
+// changed on this purchase's own copy of the player record and saved with its result
+// checked (a gold pack changes both balances in that one save), so a copy whose save
+// failed is simply dropped.
 
 void PopStoreLayer::roleBuyButtonOnTouch(Widget* sender, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
@@ -348,10 +351,8 @@ void PopStoreLayer::roleBuyButtonOnTouch(Widget* sender, TouchEventType type) {
         showTip(kNoGold);
         return;
     }
-    // What setBuyRole(i) does, with its save checked: the hero table is the store's own.
-    hero->IsBuy = 1;
-    if (!heroStore_->saveData()) {
-        hero->IsBuy = 0;
+    if (!heroStore_->setBuyRole(i)) {
+        hero->IsBuy = 0;  // the file still says not owned
         engine::log("PopStoreLayer: hero %d not bought: the hero file could not be saved",
                     hero->RoleID);
     } else {
@@ -389,12 +390,9 @@ void PopStoreLayer::toolsBuyButtonOnTouch(Widget* sender, TouchEventType type) {
         showTip(kNoGold);
         return;
     }
-    // What setUpTools(i) does, with its save checked.
     const ToolsModel before = *tool;
-    tool->Level = saturated(std::int64_t(tool->Level) + 1);
-    tool->AddValue = saturated(std::int64_t(tool->AddValue) + tool->AddStep);
-    if (!tools->saveData()) {
-        *tool = before;
+    if (!tools->setUpTools(i)) {
+        *tool = before;  // the file still holds the old level
         engine::log("PopStoreLayer: upgrade %d not bought: the upgrade file could not be saved", i);
     } else {
         m->Gold = static_cast<std::int32_t>(remaining);

@@ -17,6 +17,17 @@ void RoleReadyMakeState::enter(PlayRole* hero) {
     hero->makeAnimate();
     hero->initPosition();
 
+    // The entry flash: a burst over the hero as the demon form appears. It plays once and
+    // goes, and is not part of the timing of the opening.
+    engine::ArmatureDataCache::shared().addFile("data/guge/bianshen.ExportJson");
+    if (engine::Armature* flash = engine::Armature::create("bianshen")) {
+        flash->getAnimation()->play("bianshen");
+        flash->setPosition(0, 0);
+        hero->addChild(flash, 1);
+        flash->runAction(
+            engine::Sequence::create({engine::Delay::create(0.6f), engine::RemoveSelf::create()}));
+    }
+
     engine::ArmatureDataCache::shared().addFile("data/guge/wuliao1.ExportJson");
     if (engine::Armature* lines = engine::Armature::create("wuliao1")) {
         lines->getAnimation()->play("suduxian");
@@ -35,9 +46,10 @@ void RoleReadyMakeState::enter(PlayRole* hero) {
             held->getFSM()->changeState(RoleMackState::instance());
             return;
         }
-        // A bullet in the same collision pass as the orb cut the opening short (the hero is
-        // blinking or dying): call the transformation off, or the battle would stay in its
-        // transformation state, with no collisions and no pickups, for good.
+        // A hit cut the opening short (the hero is blinking or dying; the collision pass lets
+        // bullets pass once the orb is taken, so this is the safety net): call the
+        // transformation off, or the battle would stay in its transformation state, with no
+        // collisions and no pickups, for good.
         GameBLL* owner = held->getOwnerBLL();
         if (owner && owner->getFSM()->isInState(GameStateRoleMack::instance()))
             owner->getFSM()->backState();

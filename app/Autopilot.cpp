@@ -8,15 +8,24 @@
 #include "Enemy.h"
 #include "GameBLL.h"
 #include "GameLayer.h"
-#include "GameStateRoleMack.h"
+#include "GameStateStart.h"
 #include "PlayRole.h"
 #include "PlayerBLL.h"
+#include "PopGiftLayer.h"
+#include "PopGoodLuckLayer.h"
 #include "PopLoseLayer.h"
 #include "PopMessageBoxLayer.h"
+#include "PopRoleLayer.h"
+#include "PopStoreLayer.h"
+#include "RoleDieState.h"
+#include "RoleKillState.h"
 #include "RoleMackState.h"
+#include "RoleModel.h"
+#include "RoleReadyMakeState.h"
 #include "SceneQuery.h"
 #include "StateMachine.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/ScrollView.h"
 
 namespace runner {
 
@@ -25,9 +34,18 @@ namespace {
 // Where the bot taps in a battle: low on the screen, clear of the HUD's top row.
 const engine::Vec2 kBattleTap(320, 240);
 constexpr float kLow = 170;     // the floor is at 60: keep well above it
-constexpr float kHigh = 800;    // the jump ceiling is 910
+constexpr float kHigh = 700;    // the jump ceiling is 910; the HUD sits above 800
 constexpr float kCruise = 430;  // where to sit with nothing else to do
 constexpr int kLookAhead = 40;  // frames of bullet flight considered
+
+// Height gained on each of the 15 frames of a jump (sine ease-out over 110 points).
+const float* jumpRiseTable() {
+    static float table[15];
+    for (int i = 0; i < 15; ++i)
+        table[i] = 110.0f * std::sin(static_cast<float>(i + 1) / 15.0f * 1.5707964f);
+    return table;
+}
+const float* const kJumpRise = jumpRiseTable();
 
 struct Threat {
     engine::Vec2 p, v;
@@ -56,19 +74,27 @@ std::vector<BotAction> Autopilot::act(std::int64_t frame) {
     std::vector<engine::Node*> popups = openPopups();
     if (!popups.empty()) {
         engine::Node* top = popups.back();
-        // A message box on top of anything: acknowledge it.
+        if (popupSeen_ != top) {
+            popupSeen_ = top;
+            popupSince_ = frame;
+        }
+        // Pop-ups drop in for 0.8 s: read them before pressing anything.
+        if (frame_ - popupSince_ < 55) return out;
         if (dynamic_cast<PopMessageBoxLayer*>(top)) {
+            // A refusal or a question: the first button (tag 0) closes it and carries on.
             mood_ = "closing a message";
             if (frame_ - lastTap_ > 20) pressNamed("*", out, true, 0);
-            return out;
+        } else if (auto* lose = dynamic_cast<PopLoseLayer*>(top)) {
+            gameOver(lose, out);
+        } else if (auto* store = dynamic_cast<PopStoreLayer*>(top)) {
+            shop(store, out);
+        } else if (auto* gallery = dynamic_cast<PopRoleLayer*>(top)) {
+            pickHero(gallery, out);
+        } else if (frame_ - lastTap_ > 40) {
+            // The wheel, the gift, anything else: close it.
+            mood_ = "closing " + className(top);
+            pressNamed("Button_exit_anniou", out);
         }
-        for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
-            if (dynamic_cast<PopLoseLayer*>(*it)) {
-                gameOver(*it, out);
-                return out;
-            }
-        }
-        elsewhere(scene, out);
         return out;
     }
     popupSeen_ = nullptr;
@@ -91,47 +117,148 @@ bool Autopilot::pressNamed(const std::string& name, std::vector<BotAction>& out,
 }
 
 void Autopilot::elsewhere(const std::string& scene, std::vector<BotAction>& out) {
-    // Screens other than the battle: tap through them slowly (the logo waits, the comic
-    // turns its pages, the menu's play button starts a battle).
-    mood_ = "on " + scene;
-    if (frame_ - sceneSince_ < 90 || frame_ - lastTap_ < 60) return;
-    if (pressNamed("Button_kaishi", out)) return;
-    out.push_back(BotAction{engine::Vec2(320, 480)});
-    lastTap_ = frame_;
-}
-
-void Autopilot::gameOver(engine::Node* node, std::vector<BotAction>& out) {
-    auto* lose = static_cast<PopLoseLayer*>(node);
-    if (popupSeen_ != node) {
-        popupSeen_ = node;
-        popupSince_ = frame_;
-    }
-    const std::int64_t shown = frame_ - popupSince_;
-    // Let the drop-in settle before pressing anything, like a player reading the screen.
-    if (shown < 60) {
-        mood_ = "game over";
+    mood_ = "on the " + scene;
+    if (frame_ - sceneSince_ < 60 || frame_ - lastTap_ < 45) return;
+    if (scene == "comic") {
+        // Sometimes the comic is read to its end (six taps), mostly it is skipped.
+        if ((nextRandom() & 3) == 0 || !pressNamed("Button_tiaoguo", out)) {
+            out.push_back(BotAction{engine::Vec2(320, 480)});
+            lastTap_ = frame_;
+        }
         return;
     }
-    if (lose->getCanRelive()) {
-        bool affordable = false;
-        if (PlayerBLL* player = PlayerBLL::create()) {
-            const PlayerModel* m = player->getPlayerModel();
-            const std::int64_t balance = lose->isReliveInDiamond() ? m->Diamond : m->Gold;
-            affordable = balance >= lose->getReliveCost();
+    if (scene != "menu") return;  // the logo moves on by itself
+    // The menu: choose the hero just bought, shop when there is money to spend, else play.
+    if (boughtRoleId_ != 0 && pressNamed("Button_juese_anniou", out)) {
+        mood_ = "off to the gallery";
+        return;
+    }
+    if (shopAfterBattle_ && pressNamed("Button_shangcheng_anniou", out)) {
+        shopAfterBattle_ = false;
+        shopStep_ = 0;
+        mood_ = "off to the store";
+        return;
+    }
+    if (pressNamed("Button_paly_anniou", out)) mood_ = "starting a battle";
+}
+
+void Autopilot::shop(PopStoreLayer* store, std::vector<BotAction>& out) {
+    mood_ = "shopping";
+    if (frame_ - lastTap_ < 30) return;
+    std::int64_t gold = 0;
+    if (PlayerBLL* player = PlayerBLL::create()) gold = player->getPlayerModel()->Gold;
+    const std::vector<TouchTarget> targets = touchTargets();
+    auto pressRow = [&](int index) {
+        for (const TouchTarget& t : targets) {
+            if (t.tag != index || t.kind != "Button" || !t.name.empty()) continue;
+            // A row button sits in the store's list, within the list's window.
+            bool inList = false;
+            for (const engine::Node* n = t.node; n; n = n->getParent())
+                if (n == store->getList()) inList = true;
+            if (!inList) continue;
+            const engine::Rect window = store->getList()->getWorldRect();
+            const engine::Vec2 c = t.centre();
+            if (c.y < window.origin.y + 5 || c.y > window.origin.y + window.size.height - 5)
+                continue;
+            out.push_back(BotAction{c});
+            lastTap_ = frame_;
+            return true;
         }
+        return false;
+    };
+    if (shopStep_ == 0) {
+        // Heroes first: the cheapest one not owned yet, when it is affordable.
+        shopStep_ = 1;
+        if (store->getRoleTab() && pressNamed("Button_juese_goumai", out)) return;
+    }
+    if (shopStep_ == 1) {
+        shopStep_ = 2;
+        int best = -1;
+        for (std::size_t i = 0; i < store->getRoles().size(); ++i) {
+            const RoleModel* r = store->getRoles()[i];
+            if (r->IsBuy == 1 || r->Price > gold) continue;
+            if (best < 0 || r->Price < store->getRoles()[best]->Price) best = static_cast<int>(i);
+        }
+        if (best >= 0 && pressRow(best)) {
+            boughtRoleId_ = store->getRoles()[best]->RoleID;
+            mood_ = "buying a hero";
+            return;
+        }
+    }
+    if (shopStep_ == 2) {
+        // Then an upgrade, when one is affordable, now and then.
+        shopStep_ = 3;
+        if ((nextRandom() & 1) == 0 && pressNamed("Button_daoju_goumai", out)) return;
+        shopStep_ = 4;
+    }
+    if (shopStep_ == 3) {
+        shopStep_ = 4;
+        const int row = static_cast<int>(nextRandom() % 5);
+        if (pressRow(row)) {
+            mood_ = "buying an upgrade";
+            return;
+        }
+    }
+    pressNamed("Button_exit_anniou", out);
+}
+
+void Autopilot::pickHero(PopRoleLayer* gallery, std::vector<BotAction>& out) {
+    mood_ = "in the gallery";
+    if (frame_ - lastTap_ < 30) return;
+    if (boughtRoleId_ != 0) {
+        const auto& owned = gallery->getOwnedRoles();
+        int index = -1;
+        for (std::size_t i = 0; i < owned.size(); ++i)
+            if (owned[i]->RoleID == boughtRoleId_) index = static_cast<int>(i);
+        boughtRoleId_ = 0;
+        if (index >= 0) {
+            for (const TouchTarget& t : touchTargets()) {
+                if (t.tag != index || !t.name.empty()) continue;
+                bool inList = false;
+                for (const engine::Node* n = t.node; n; n = n->getParent())
+                    if (n == gallery->getList()) inList = true;
+                if (!inList) continue;
+                out.push_back(BotAction{t.centre()});
+                lastTap_ = frame_;
+                mood_ = "choosing the new hero";
+                return;
+            }
+        }
+    }
+    pressNamed("Button_exit_anniou", out);
+}
+
+void Autopilot::gameOver(PopLoseLayer* lose, std::vector<BotAction>& out) {
+    const std::int64_t shown = frame_ - popupSince_;
+    mood_ = "game over";
+    if (lose->getCanRelive()) {
+        // The balance on disk, read once per screen: only a revival bought here changes it.
+        if (affordableFor_ != lose) {
+            affordableFor_ = lose;
+            affordable_ = false;
+            if (PlayerBLL* player = PlayerBLL::create()) {
+                const PlayerModel* m = player->getPlayerModel();
+                const std::int64_t balance = lose->isReliveInDiamond() ? m->Diamond : m->Gold;
+                affordable_ = balance >= lose->getReliveCost();
+            }
+        }
+        const bool affordable = affordable_;
         if (affordable) {
             mood_ = "buying a revival";
             if (frame_ - lastTap_ > 30) pressNamed("Button_manxuefuhuo", out);
             return;
         }
-    }
-    // The results count up for about 4.2 s; then play again (now and then back out to
-    // the menu, where there is one).
-    if (lose->getCanRelive() && shown < 290) {
-        mood_ = "watching the results";
-        return;
+        // Not affordable: watch the results count up (about 4.2 s from the drop-in).
+        if (shown < 290) return;
     }
     if (frame_ - lastTap_ <= 30) return;
+    // Every third lost battle goes back to the menu (and on to the store with the coins).
+    ++gameOvers_;
+    if (gameOvers_ % 3 == 0 && pressNamed("Button_fanhui_yoxui", out)) {
+        mood_ = "back to the menu";
+        shopAfterBattle_ = true;
+        return;
+    }
     mood_ = "playing again";
     pressNamed("Button_jixuyouxi_anniou", out);
 }
@@ -142,7 +269,7 @@ void Autopilot::battle(std::vector<BotAction>& out) {
     mood_ = "flying";
     if (!bll || !hero) return;
     // Not started yet: the first tap starts the battle (after a short look at the field).
-    if (!bll->getFSM() || className(bll->getFSM()->getCurrState()) == "GameStateStart") {
+    if (!bll->getFSM() || bll->getFSM()->getCurrState() == GameStateStart::instance()) {
         mood_ = "starting";
         if (frame_ - sceneSince_ >= 30 && frame_ - lastTap_ > 30) {
             out.push_back(BotAction{kBattleTap});
@@ -152,13 +279,13 @@ void Autopilot::battle(std::vector<BotAction>& out) {
         }
         return;
     }
-    const std::string heroState = hero->getFSM() ? className(hero->getFSM()->getCurrState()) : "";
-    if (heroState == "RoleDieState") {
+    const State<PlayRole>* heroState = hero->getFSM() ? hero->getFSM()->getCurrState() : nullptr;
+    if (heroState == RoleDieState::instance()) {
         mood_ = "falling";
         return;
     }
     // Transformed: every touch is a kill hit.
-    if (heroState == "RoleMackState") {
+    if (heroState == RoleMackState::instance()) {
         mood_ = "striking";
         if (frame_ - lastTap_ >= 4) {
             out.push_back(BotAction{kBattleTap});
@@ -166,7 +293,8 @@ void Autopilot::battle(std::vector<BotAction>& out) {
         }
         return;
     }
-    if (heroState == "RoleReadyMakeState" || heroState == "RoleKillState") return;
+    if (heroState == RoleReadyMakeState::instance() || heroState == RoleKillState::instance())
+        return;
 
     const engine::Rect heroRect = hero->getCollisionRect();
     const float heroY = hero->getPositionY();
@@ -230,8 +358,7 @@ void Autopilot::battle(std::vector<BotAction>& out) {
                 speed = 0;
             }
             if (start >= 0 && f - start < 19) {
-                const float t = std::min(1.0f, static_cast<float>(f - start + 1) / 15.0f);
-                y = startY + 110.0f * std::sin(t * 1.5707964f);
+                y = startY + kJumpRise[std::min<std::int64_t>(f - start, 14)];
             } else {
                 start = -1;
                 y -= speed;
@@ -252,10 +379,12 @@ void Autopilot::battle(std::vector<BotAction>& out) {
             if (y < kLow - 60) cost += 400;
             if (y < PlayRole::kFloor + 15) cost += 5000;
             if (y > kHigh + 60) cost += 60;
+            // Every other frame is close enough: a bullet moves a few points a frame.
+            if (k % 2 != 0) continue;
             for (const Threat& t : threats) {
                 const engine::Vec2 q = t.p + t.v * static_cast<float>(k);
                 if (q.x >= boxLeft && q.x <= boxRight && q.y >= y - boxBelow && q.y <= y + boxAbove)
-                    cost += 3000.0f / static_cast<float>(k + 2);
+                    cost += 6000.0f / static_cast<float>(k + 2);
             }
         }
         cost += std::fabs(ys[kLookAhead] - goal) * 0.6f;

@@ -10,6 +10,9 @@
 namespace engine {
 class Node;
 }
+class PopLoseLayer;
+class PopRoleLayer;
+class PopStoreLayer;
 
 namespace runner {
 
@@ -18,11 +21,13 @@ struct BotAction {
     engine::Vec2 point;
 };
 
-// Plays the game for hours without help. In a battle it keeps the hero in the air, out of
-// the way of the bullets it sees coming, and steers it onto pickups; transformed, it
-// hammers the screen for kill hits. On the game-over screen it buys a revival when the
-// player can pay, otherwise waits out the results and plays again. Its only randomness is
-// its own generator, seeded from the run's seed, so a bot run replays exactly.
+// Plays the whole game for hours without help: it skips (now and then reads) the comic,
+// starts battles from the menu, and every third lost battle goes back to the menu, buys
+// the cheapest hero it can afford (sometimes an upgrade) and picks it in the gallery. In a battle
+// it keeps the hero in the air, out of the way of the bullets it sees coming, and steers it onto
+// pickups; transformed, it hammers the screen for kill hits. On the game-over screen it buys a
+// revival when the player can pay, otherwise waits out the results and plays again. Its only
+// randomness is its own generator, seeded from the run's seed, so a bot run replays exactly.
 class Autopilot {
 public:
     explicit Autopilot(std::uint32_t seed);
@@ -35,7 +40,9 @@ public:
 
 private:
     void battle(std::vector<BotAction>& out);
-    void gameOver(engine::Node* popup, std::vector<BotAction>& out);
+    void gameOver(PopLoseLayer* popup, std::vector<BotAction>& out);
+    void shop(PopStoreLayer* store, std::vector<BotAction>& out);
+    void pickHero(PopRoleLayer* gallery, std::vector<BotAction>& out);
     bool pressNamed(const std::string& name, std::vector<BotAction>& out, bool hasTag = false,
                     int tag = 0);
     void elsewhere(const std::string& scene, std::vector<BotAction>& out);
@@ -51,6 +58,12 @@ private:
     std::int64_t sceneSince_ = 0;
     std::string lastScene_;
     std::string mood_ = "idle";
+    int gameOvers_ = 0;
+    bool shopAfterBattle_ = false;
+    int shopStep_ = 0;
+    int boughtRoleId_ = 0;
+    const void* affordableFor_ = nullptr;
+    bool affordable_ = false;
 };
 
 }  // namespace runner

@@ -124,10 +124,6 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (!o.recordPath.empty() && o.headless) {
-        error = "--record records play in the window; replay with --headless --script FILE";
-        return false;
-    }
     if (o.stateEvery > 0 && o.statePath.empty()) {
         error = "--state-every K needs --state FILE to append to";
         return false;

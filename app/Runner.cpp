@@ -39,21 +39,88 @@ public:
     virtual void foreground() = 0;
 };
 
+// Writes what the window receives as a script that --headless --script replays.
+class Recorder {
+public:
+    bool open(const std::string& path, std::uint32_t seed, std::string& error) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_) {
+            error = "cannot open the record file '" + path + "' for writing";
+            return false;
+        }
+        std::fprintf(file_, "seed %u\n# recorded by demon-sky --record\n", seed);
+        std::fflush(file_);
+        return true;
+    }
+    ~Recorder() {
+        if (file_) std::fclose(file_);
+    }
+    void write(std::int64_t step, engine::sdl::DesktopOptions::InputKind kind,
+               const engine::Vec2& p) {
+        if (!file_) return;
+        using K = engine::sdl::DesktopOptions::InputKind;
+        ScriptEvent e;
+        e.frame = step;
+        e.x = p.x;
+        e.y = p.y;
+        e.hasPoint = true;
+        switch (kind) {
+            case K::Down:
+                e.kind = ScriptEvent::Kind::Down;
+                break;
+            case K::Move:
+                e.kind = ScriptEvent::Kind::Move;
+                break;
+            case K::Up:
+                e.kind = ScriptEvent::Kind::Up;
+                break;
+            case K::Back:
+                e.kind = ScriptEvent::Kind::KeyBack;
+                break;
+            case K::Background:
+                e.kind = ScriptEvent::Kind::Background;
+                break;
+            case K::Foreground:
+                e.kind = ScriptEvent::Kind::Foreground;
+                break;
+        }
+        // Flushed line by line, so a run that is killed keeps what it played.
+        std::fprintf(file_, "%s\n", formatEvent(e).c_str());
+        std::fflush(file_);
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
 class QueueSink : public InputSink {
 public:
-    explicit QueueSink(engine::Application& app) : app_(app) {}
+    explicit QueueSink(engine::Application& app, Recorder* recorder = nullptr)
+        : app_(app), recorder_(recorder) {}
+    // The frame the input that follows is for (the recording needs it).
+    void setFrame(std::int64_t frame) { frame_ = frame; }
     void touch(engine::TouchPhase phase, const engine::Vec2& p) override {
+        using K = engine::sdl::DesktopOptions::InputKind;
+        if (recorder_)
+            recorder_->write(frame_,
+                             phase == engine::TouchPhase::Began   ? K::Down
+                             : phase == engine::TouchPhase::Moved ? K::Move
+                                                                  : K::Up,
+                             p);
         engine::InputDispatcher::shared().queueTouch(phase, 0, p);
         down_ = phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved;
         last_ = p;
     }
     void backKey() override {
+        if (recorder_) recorder_->write(frame_, engine::sdl::DesktopOptions::InputKind::Back, {});
         engine::InputDispatcher::shared().queueKey(engine::kKeyBack, true);
         engine::InputDispatcher::shared().queueKey(engine::kKeyBack, false);
     }
     void background() override {
         if (away_) return;
         away_ = true;
+        if (recorder_)
+            recorder_->write(frame_, engine::sdl::DesktopOptions::InputKind::Background, {});
         // As the window does: a touch in progress is cancelled, then the app is told.
         if (down_)
             engine::InputDispatcher::shared().queueTouch(engine::TouchPhase::Cancelled, 0, last_);
@@ -63,11 +130,15 @@ public:
     void foreground() override {
         if (!away_) return;
         away_ = false;
+        if (recorder_)
+            recorder_->write(frame_, engine::sdl::DesktopOptions::InputKind::Foreground, {});
         app_.willEnterForeground();
     }
 
 private:
     engine::Application& app_;
+    Recorder* recorder_;
+    std::int64_t frame_ = 0;
     bool down_ = false, away_ = false;
     engine::Vec2 last_;
 };
@@ -204,60 +275,6 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// Writes what the window receives as a script that --headless --script replays.
-class Recorder {
-public:
-    bool open(const std::string& path, std::uint32_t seed, std::string& error) {
-        file_ = std::fopen(path.c_str(), "w");
-        if (!file_) {
-            error = "cannot open the record file '" + path + "' for writing";
-            return false;
-        }
-        std::fprintf(file_, "seed %u\n# recorded in the window by demon-sky --record\n", seed);
-        std::fflush(file_);
-        return true;
-    }
-    ~Recorder() {
-        if (file_) std::fclose(file_);
-    }
-    void write(std::int64_t step, engine::sdl::DesktopOptions::InputKind kind,
-               const engine::Vec2& p) {
-        if (!file_) return;
-        using K = engine::sdl::DesktopOptions::InputKind;
-        ScriptEvent e;
-        e.frame = step;
-        e.x = p.x;
-        e.y = p.y;
-        e.hasPoint = true;
-        switch (kind) {
-            case K::Down:
-                e.kind = ScriptEvent::Kind::Down;
-                break;
-            case K::Move:
-                e.kind = ScriptEvent::Kind::Move;
-                break;
-            case K::Up:
-                e.kind = ScriptEvent::Kind::Up;
-                break;
-            case K::Back:
-                e.kind = ScriptEvent::Kind::KeyBack;
-                break;
-            case K::Background:
-                e.kind = ScriptEvent::Kind::Background;
-                break;
-            case K::Foreground:
-                e.kind = ScriptEvent::Kind::Foreground;
-                break;
-        }
-        // Flushed line by line, so a run that is killed keeps what it played.
-        std::fprintf(file_, "%s\n", formatEvent(e).c_str());
-        std::fflush(file_);
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-};
-
 void fail(const std::string& message) {
     std::fprintf(stderr, "demon-sky: %s\n", message.c_str());
 }
@@ -269,7 +286,13 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
     installRunnerAudio();
     engine::Director& director = engine::Director::shared();
     director.setFrameSize(engine::Size(kShotWidth, kShotHeight));
-    QueueSink sink(app);
+    Recorder recorder;
+    std::string error;
+    if (!options.recordPath.empty() && !recorder.open(options.recordPath, options.seed, error)) {
+        fail(error);
+        return kExitIo;
+    }
+    QueueSink sink(app, options.recordPath.empty() ? nullptr : &recorder);
     Player player(options, script, sink);
     std::int64_t frames = options.frames;
     if (frames < 0) frames = std::max(kDefaultFrames, player.lastScriptFrame() + 60);
@@ -285,7 +308,6 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
     if (!options.screenshotLast.empty() && frames > 0)
         shots[frames].push_back(options.screenshotLast);
 
-    std::string error;
     StateWriter state(options);
     if (!state.open(error)) {
         fail(error);
@@ -310,6 +332,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
     };
     while (frame < frames && !director.hasEnded()) {
         const std::int64_t f = frame + 1;
+        sink.setFrame(f);
         if (!player.feed(f, error)) {
             fail(error);
             status = kExitScript;

@@ -75,14 +75,33 @@ std::string itemText(const engine::Node* item) {
 std::string sceneName() {
     engine::Scene* scene = engine::Director::shared().runningScene();
     if (!scene) return "none";
-    for (const engine::Node* child : scene->getChildren()) {
+    // Asked every frame by the autopilot: remember the answer for this scene and its layers.
+    static const void* cachedScene = nullptr;
+    static const void* cachedFirst = nullptr;
+    static std::size_t cachedCount = 0;
+    static std::string cachedName;
+    const auto& children = scene->getChildren();
+    const void* first = children.empty() ? nullptr : children.front();
+    if (scene == cachedScene && first == cachedFirst && children.size() == cachedCount)
+        return cachedName;
+    std::string name = "none";
+    for (const engine::Node* child : children) {
         const std::string c = className(child);
-        if (c == "GameLayer" || c == "GameUILayer") return "battle";
-        if (c == "GameLogoLayer") return "logo";
-        if (c == "CartoonLayer") return "comic";
-        if (c == "MainMenuLayer") return "menu";
+        if (c == "GameLayer" || c == "GameUILayer")
+            name = "battle";
+        else if (c == "GameLogoLayer")
+            name = "logo";
+        else if (c == "CartoonLayer")
+            name = "comic";
+        else if (c == "MainMenuLayer")
+            name = "menu";
+        if (name != "none") break;
     }
-    return "none";
+    cachedScene = scene;
+    cachedFirst = first;
+    cachedCount = children.size();
+    cachedName = name;
+    return name;
 }
 
 std::vector<TouchTarget> touchTargets() {
@@ -124,10 +143,26 @@ const TouchTarget* findTarget(const std::vector<TouchTarget>& targets, const std
     return nullptr;
 }
 
+namespace {
+// Pop-ups sit on the full-screen layers of the scene (and a message box on a pop-up), so
+// only that top of the tree is searched: the autopilot asks every frame.
+void collectPopups(engine::Node* node, std::vector<engine::Node*>& out, int depth) {
+    for (engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (dynamic_cast<QZPopLayer*>(child)) {
+            out.push_back(child);
+            collectPopups(child, out, 0);
+        } else if (depth > 0) {
+            collectPopups(child, out, depth - 1);
+        }
+    }
+}
+}  // namespace
+
 std::vector<engine::Node*> openPopups() {
     std::vector<engine::Node*> out;
-    for (engine::Node* node : drawOrder())
-        if (dynamic_cast<QZPopLayer*>(node)) out.push_back(node);
+    if (engine::Scene* scene = engine::Director::shared().runningScene())
+        collectPopups(scene, out, 1);
     return out;
 }
 

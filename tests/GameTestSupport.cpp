@@ -28,13 +28,23 @@ void resetGameSingletons() {
     EnemyFearState::setFearClock(0);
 }
 
+namespace {
+// Every harness reset (each test's harness, built and torn down) clears the game's state too.
+const bool kRegistered = [] {
+    engine::Harness::addResetHook("game singletons", resetGameSingletons);
+    return true;
+}();
+}  // namespace
+
 void BattleTest::SetUp() {
     DataTest::SetUp();
     engine::sdl::installImageDecoder();
-    harness_ = std::make_unique<engine::Harness>();
     resetGameSingletons();
-    engine::Random::shared().seed(1);
-    launchBattle(1);
+    app_ = std::make_unique<AppDelegate>();
+    app_->setStartBattle(1);
+    harness_ = std::make_unique<engine::Harness>(app_.get());
+    ASSERT_TRUE(harness_->launch());
+    step(1);
 }
 
 void BattleTest::TearDown() {
@@ -45,10 +55,7 @@ void BattleTest::TearDown() {
 }
 
 void BattleTest::launchBattle(int battlefield) {
-    app_ = std::make_unique<AppDelegate>();
-    app_->setStartBattle(battlefield);
-    harness_ = std::make_unique<engine::Harness>(app_.get());
-    ASSERT_TRUE(harness_->launch());
+    QZSystem::getInstance()->sendEvent(QZEventGame, engine::Integer::create(battlefield));
     step(1);
 }
 

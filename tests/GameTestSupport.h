@@ -33,8 +33,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Launches the application into a battle on `battlefield` and runs the frame in which
-    // the scene switch happens. Called by SetUp with battlefield 1.
+    // SetUp launches the application straight into a battle on battlefield 1. This starts
+    // the next battle of the same process on `battlefield`, as the router does, and runs
+    // the frame of the scene switch.
     void launchBattle(int battlefield);
 
     GameBLL* bll() const;

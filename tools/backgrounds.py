@@ -65,8 +65,19 @@ def far(fid):
         for x in (180, 470):
             o += ('<path d="M%s,760 L%s,470 L%s,470 L%s,760 Z" fill="%s"/>' % (x - 150, x - 26, x + 26, x + 150, f["far"]))
             o += ('<ellipse cx="%s" cy="468" rx="40" ry="14" fill="#ffb347" opacity="0.8" filter="url(#soft)"/>' % x)
-            o += ('<path d="M%s,470 C%s,520 %s,540 %s,600" stroke="#ff7a1f" stroke-width="6" fill="none" opacity="0.8"/>'
-                  % (x, x + 10, x - 8, x + 4))
+            # lava spills over the crater's lips and runs down both flanks of the cone, so
+            # it follows the slopes instead of hanging straight down behind the actors
+            for side, (mx, my, ex, ey) in ((-1, (x - 64, 600, x - 118, 742)), (1, (x + 46, 590, x + 98, 746))):
+                lip = x + side * 18
+                flow = ("M%s,472 C%s,520 %s,%s %s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,474 Z"
+                        % (lip - 6, lip + side * 4, mx - 8, my - 30, mx - 8, my, mx - 14, my + 50, ex - 12, ey - 30,
+                           ex - 16, ey, ex + 16, ey, ex + 10, ey - 34, mx + 14, my + 40, mx + 10, my,
+                           mx + 10, my - 34, lip + 10, 520, lip + 8))
+                o += '<path d="%s" fill="#ff7a1f" opacity="0.6" filter="url(#soft)"/>' % flow
+                o += '<path d="%s" fill="#ff8a24" stroke="#2a0608" stroke-width="2"/>' % flow
+                o += ('<path d="M%s,480 C%s,540 %s,%s %s,%s" stroke="#ffe27a" stroke-width="3" fill="none" '
+                      'stroke-linecap="round" opacity="0.9"/>' % (lip, lip + side * 4, mx, my - 10, (mx + ex) / 2, (my + ey) / 2))
+            o += '<ellipse cx="%s" cy="758" rx="150" ry="16" fill="#ff7a1f" opacity="0.45" filter="url(#soft)"/>' % x
     o += '<path d="%s" fill="%s"/>' % (_ridge(rng, 760, 140, 9, jag=f["kind"] == "ice"), f["far"])
     # clouds
     for _ in range(5):
@@ -117,7 +128,8 @@ def ground(fid):
     rng = random.Random(300 + fid)
     gw, gh = W, GROUND_H
     defs = lin_grad("gr", [(0, shade(f["ground"], 0.15)), (1, shade(f["ground"], -0.35))])
-    o = '<rect x="0" y="34" width="%s" height="%s" fill="url(#gr)"/>' % (gw, gh)
+    # the body starts below the wave's deepest dip, so no flat edge shows above the top band
+    o = '<rect x="0" y="44" width="%s" height="%s" fill="url(#gr)"/>' % (gw, gh)
     # top edge: a wave with whole periods across the tile
     import math
     pts = []

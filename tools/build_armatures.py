@@ -63,12 +63,16 @@ def hero(i, p):
     dparts = ch.hero_parts(p, True)
     bones = [{"name": "root"}]
     normal, demon = [], []
+    # the parts were drawn with a margin round the 200-unit box
+    m = ch.HERO_MARGIN
+    units, origin = 200 + 2 * m, (100 + m, 112 + m)
     for z, (name, _, pivot) in enumerate(parts, 1):
-        bones.append(placed_bone(name, "data/guge/hero%02d/%s.png" % (i, name), pivot, 200, (100, 112), z))
+        bones.append(placed_bone(name, "data/guge/hero%02d/%s.png" % (i, name), (pivot[0] + m, pivot[1] + m),
+                                 units, origin, z))
         normal.append(name)
     for z, (name, _, pivot) in enumerate(dparts):
-        bones.append(placed_bone("d_" + name, "data/guge/hero%02d/d_%s.png" % (i, name), pivot, 200, (100, 112), z,
-                                 opacity=0))
+        bones.append(placed_bone("d_" + name, "data/guge/hero%02d/d_%s.png" % (i, name), (pivot[0] + m, pivot[1] + m),
+                                 units, origin, z, opacity=0))
         demon.append("d_" + name)
     # the claw swipe in front of the demon, seen only while it strikes
     bones.append({"name": "slash", "parent": "root", "image": "data/guge/zhuazi/slash.png", "position": [76, 12],
@@ -189,10 +193,10 @@ def baodian():
 def wuliao():
     bones = [{"name": "root"}]
     tr = {}
-    for k, (y, delay) in enumerate([(-40, 0), (-14, 6), (12, 3), (38, 9), (60, 12)]):
+    for k, (y, delay) in enumerate([(-40, 0), (-14, 6), (12, 3), (38, 9), (60, 12), (-26, 14), (26, 10)]):
         n = "line%d" % k
         bones.append({"name": n, "parent": "root", "image": "data/guge/wuliao1/line.png", "pivot": [0, 0.5],
-                      "position": [0, y], "z": k, "opacity": 0})
+                      "position": [0, y], "z": k, "opacity": 0, "scale": [0.6 + 0.1 * (k % 4), 1]})
         tr[n] = increasing([key(0, position=[40, y], opacity=0, tween=False), key(delay, position=[40, y], opacity=0),
                             key(delay + 2, position=[20, y], opacity=255),
                             key(min(19, delay + 8), position=[-120, y], opacity=0),
@@ -222,6 +226,23 @@ def shandian():
           "glow": [key(0, scale=0.4, opacity=255), key(10, scale=1.4, opacity=230), key(36, scale=1.8, opacity=0)]}
     return {"name": "shandian", "bones": bones,
             "movements": [{"name": "heishandian", "duration": 36, "loop": False, "tracks": tr}]}
+
+
+def bianshen():
+    """The transformation's entry, played once where the hero stands: a white flash, a
+    shock ring racing out and a burst of flame."""
+    bones = [{"name": "root"},
+             {"name": "burst", "parent": "root", "image": "data/guge/bianshen/burst.png", "z": 0},
+             {"name": "flash", "parent": "root", "image": "data/guge/bianshen/flash.png", "z": 1},
+             {"name": "ring", "parent": "root", "image": "data/guge/bianshen/ring.png", "z": 2}]
+    tr = {"flash": [key(0, scale=0.4, opacity=255), key(6, scale=1.6, opacity=255), key(22, scale=2.4, opacity=0),
+                    key(30, scale=2.4, opacity=0)],
+          "ring": [key(0, scale=0.2, opacity=255), key(18, scale=2.8, opacity=120), key(26, scale=3.2, opacity=0),
+                   key(30, scale=3.2, opacity=0)],
+          "burst": [key(0, scale=0.3, rotation=0, opacity=255), key(8, scale=1.3, rotation=25, opacity=255),
+                    key(24, scale=1.7, rotation=50, opacity=0), key(30, scale=1.7, rotation=50, opacity=0)]}
+    return {"name": "bianshen", "bones": bones,
+            "movements": [{"name": "bianshen", "duration": 30, "loop": False, "tracks": tr}]}
 
 
 def write(rel, arm):
@@ -273,8 +294,9 @@ def main():
     write("data/guge/wuliao1.ExportJson", wuliao())
     write("data/guge/baozha_donghua.ExportJson", baozha())
     write("data/guge/shandian.ExportJson", shandian())
+    write("data/guge/bianshen.ExportJson", bianshen())
     particles()
-    print("armatures: %d files, particles: 1" % (len(HEROES) + len(BOSSES) + 5), file=sys.stderr)
+    print("armatures: %d files, particles: 1" % (len(HEROES) + len(BOSSES) + 6), file=sys.stderr)
 
 
 if __name__ == "__main__":

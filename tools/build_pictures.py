@@ -17,7 +17,12 @@ BOSSES = json.load(open(os.path.join(SRC, "art", "bosses.json"), encoding="utf-8
 UI = json.load(open(os.path.join(SRC, "art", "ui_texts.json"), encoding="utf-8"))
 INK = ch.INK
 HERO_PX = 140     # the 200-unit hero box drawn at 140 points: a hero about 110 tall
-BOSS_PX = 260     # the 300-unit boss box: a boss about 240 tall
+BOSS_PX = 250     # the 300-unit box of the first boss: a boss about 230 tall
+
+
+def boss_px(i):
+    """Each boss a little larger than the one before; the lord of chaos towers over all."""
+    return BOSS_PX + 7 * (i - 1) if i < len(BOSSES) else 340
 
 
 
@@ -61,9 +66,9 @@ def button_shape(w, h, col, uid, r=None, label=None, size=None, icon=""):
     r = h / 2 if r is None else r
     defs = lin_grad(uid, [(0, shade(col, 0.45)), (0.5, col), (1, shade(col, -0.3))])
     o = ('<rect x="3" y="5" width="%s" height="%s" rx="%s" fill="%s"/>'
-         '<rect x="3" y="2" width="%s" height="%s" rx="%s" fill="url(#%s)" stroke="%s" stroke-width="3"/>'
+         '<rect x="3" y="3" width="%s" height="%s" rx="%s" fill="url(#%s)" stroke="%s" stroke-width="3"/>'
          '<rect x="%s" y="6" width="%s" height="%s" rx="%s" fill="#fff" opacity="0.28"/>'
-         % (w - 6, h - 7, r, shade(col, -0.55), w - 6, h - 8, r, uid, INK, r * 0.6 + 4, w - 2 * (r * 0.6 + 4),
+         % (w - 6, h - 7, r, shade(col, -0.55), w - 6, h - 9, r, uid, INK, r * 0.6 + 4, w - 2 * (r * 0.6 + 4),
             (h - 8) * 0.32, (h - 8) * 0.16))
     o += icon
     if label:
@@ -74,9 +79,10 @@ def button_shape(w, h, col, uid, r=None, label=None, size=None, icon=""):
 def round_icon_button(d, col, icon, uid):
     defs = rad_grad(uid, [(0, shade(col, 0.5)), (0.6, col), (1, shade(col, -0.35))], 0.4, 0.3, 0.7)
     r = d / 2
+    # the shadow sits 3 below the face and still ends 2 inside the picture
     o = ('<circle cx="%s" cy="%s" r="%s" fill="%s"/><circle cx="%s" cy="%s" r="%s" fill="url(#%s)" '
          'stroke="%s" stroke-width="3.5"/><ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#fff" opacity="0.3"/>'
-         % (r, r + 3, r - 3, shade(col, -0.55), r, r, r - 4, uid, INK, r, r * 0.55, r * 0.55, r * 0.25))
+         % (r, r + 1, r - 3, shade(col, -0.55), r, r - 2, r - 6, uid, INK, r, r * 0.52, r * 0.52, r * 0.24))
     return o + icon, defs
 
 
@@ -106,6 +112,35 @@ def heart(cx, cy, r, uid="h"):
          % (cx, cy + r, cx - r * 1.6, cy, cx - r, cy - r * 1.3, cx, cy - r * 0.45, cx + r, cy - r * 1.3,
             cx + r * 1.6, cy, cx, cy + r, uid, INK, max(2, r * 0.09)))
     o += '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#fff" opacity="0.6"/>' % (cx - r * 0.5, cy - r * 0.5, r * 0.22, r * 0.14)
+    return o, defs
+
+
+def cloud(puffs, col, shadow, uid):
+    """A puff of smoke in the house style: the circles' union inked once round its edge."""
+    defs = rad_grad(uid, [(0, shade(col, 0.3)), (0.7, col), (1, shadow)], 0.4, 0.35, 0.7)
+    o = "".join('<circle cx="%s" cy="%s" r="%s" fill="%s" stroke="%s" stroke-width="7"/>' % (x, y, r, INK, INK)
+                for x, y, r in puffs)
+    o += "".join('<circle cx="%s" cy="%s" r="%s" fill="url(#%s)"/>' % (x, y, r, uid) for x, y, r in puffs)
+    o += "".join('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#fff" opacity="0.55"/>' % (x - r * 0.3, y - r * 0.4,
+                                                                                          r * 0.35, r * 0.2)
+                 for x, y, r in puffs[:2])
+    return '<defs>%s</defs>%s' % (defs, o)
+
+
+def blast(cx, cy, r, n, uid, edge="#e8303c"):
+    """An explosion in the house style: an inked star of fire, yellow inside, hot white core."""
+    import math
+    pts, inner = [], []
+    for k in range(2 * n):
+        a = math.pi * k / n
+        rr = r * (1.0 if k % 2 == 0 else 0.62) * (0.92 + 0.08 * math.cos(k * 2.3))
+        pts.append("%.1f,%.1f" % (cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        ri = rr * 0.62
+        inner.append("%.1f,%.1f" % (cx + ri * math.cos(a + 0.15), cy + ri * math.sin(a + 0.15)))
+    defs = rad_grad(uid, [(0, "#ffffff"), (0.3, "#fff36b"), (0.7, "#ffb02e"), (1, edge)])
+    o = ('<path d="M%s Z" fill="url(#%s)" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>'
+         '<path d="M%s Z" fill="#fff6b0" opacity="0.9"/><circle cx="%s" cy="%s" r="%s" fill="#ffffff"/>'
+         % (" L".join(pts), uid, INK, max(3, r * 0.06), " L".join(inner), cx, cy, r * 0.22))
     return o, defs
 
 
@@ -148,14 +183,17 @@ def actors():
         for demon in (False, True):
             for name, svg, pivot in ch.hero_parts(p, demon, uid + ("d" if demon else "n")):
                 rel = "data/guge/hero%02d/%s%s.png" % (i, "d_" if demon else "", name)
-                add(rel, HERO_PX, HERO_PX, svg, vw=200, vh=200, crop=True)
+                m = ch.HERO_MARGIN
+                px = HERO_PX * (200 + 2 * m) // 200
+                add(rel, px, px, '<g transform="translate(%s,%s)">%s</g>' % (m, m, svg), vw=200 + 2 * m,
+                    vh=200 + 2 * m, crop=True)
     for i, b in enumerate(BOSSES, 1):
         uid = "b%02d" % i
         add("data/imgs/boss_head_%02d.png" % i, 80, 80, _head_frame(ch.boss_full(b, "normal", uid), "#ff5a5a", uid,
                                                                    (20, 20, 260, 260)), vw=80, vh=80)
         add("data/imgs/boss_bullet_%02d.png" % i, 32, 32, ch.boss_bullet(b, uid + "x"), vw=40, vh=40)
         for mood in ("normal", "fear", "hit"):
-            add("data/guge/boss%02d/%s.png" % (i, mood), BOSS_PX, BOSS_PX, ch.boss_full(b, mood, uid + mood),
+            add("data/guge/boss%02d/%s.png" % (i, mood), boss_px(i), boss_px(i), ch.boss_full(b, mood, uid + mood),
                 vw=300, vh=300, crop=True)
 
 
@@ -164,11 +202,13 @@ def _head_frame(inner, rim, uid, box):
     x, y, w, h = box
     defs = ('<clipPath id="%sclip"><circle cx="40" cy="40" r="34"/></clipPath>' % uid +
             rad_grad(uid + "hb", [(0, "#6a3aa0"), (1, "#2a1248")]))
-    o = '<defs>%s</defs><circle cx="40" cy="40" r="36" fill="url(#%shb)"/>' % (defs, uid)
-    o += ('<g clip-path="url(#%sclip)"><svg x="0" y="0" width="80" height="80" viewBox="%s %s %s %s">%s</svg></g>'
+    # the ring stays 3 inside the picture: the gallery's rows are 76 points high
+    defs = defs.replace('r="34"', 'r="31"')
+    o = '<defs>%s</defs><circle cx="40" cy="40" r="33" fill="url(#%shb)"/>' % (defs, uid)
+    o += ('<g clip-path="url(#%sclip)"><svg x="4" y="4" width="72" height="72" viewBox="%s %s %s %s">%s</svg></g>'
           % (uid, x, y, w, h, inner))
-    o += '<circle cx="40" cy="40" r="35" fill="none" stroke="%s" stroke-width="5"/>' % rim
-    o += '<circle cx="40" cy="40" r="37.5" fill="none" stroke="%s" stroke-width="2"/>' % INK
+    o += '<circle cx="40" cy="40" r="32.5" fill="none" stroke="%s" stroke-width="4.5"/>' % rim
+    o += '<circle cx="40" cy="40" r="35" fill="none" stroke="%s" stroke-width="2"/>' % INK
     return o
 
 
@@ -197,7 +237,7 @@ def pickups():
     # missiles
     d = rad_grad("o3g", [(0, "#7df9ff", 0.7), (1, "#7df9ff", 0)]) + lin_grad("o3", [(0, "#ffffff"), (1, "#8a9ab3")])
     o = '<circle cx="32" cy="32" r="31" fill="url(#o3g)"/>'
-    for dy, sc in ((-10, 0.8), (8, 1.0)):
+    for dy, sc in ((-9, 0.7), (8, 0.86)):
         o += ('<g transform="translate(32,%s) rotate(-30) scale(%s)"><path d="M-22,-6 L10,-6 C18,-6 24,-2 26,0 '
               'C24,2 18,6 10,6 L-22,6 Z" fill="url(#o3)" stroke="%s" stroke-width="2.2"/>'
               '<path d="M10,-6 C18,-6 24,-2 26,0 C24,2 18,6 10,6 Z" fill="#e8303c"/>'
@@ -216,17 +256,16 @@ def pickups():
     o, d = heart(32, 30, 22, "hs")
     d += rad_grad("hsg", [(0, "#ff7d9a", 0.7), (1, "#ff7d9a", 0)])
     add("data/imgs/shengming.png", 64, 64, '<circle cx="32" cy="32" r="31" fill="url(#hsg)"/>' + o, d)
-    # default boss bullet: a hot red orb
-    d = rad_grad("bz", [(0, "#ffffff"), (0.4, "#ff9a3d"), (1, "#c7172a")]) + rad_grad("bzg", [(0, "#ff5a1f", 0.8), (1, "#ff5a1f", 0)])
-    add("data/imgs/boss_zidan.png", 28, 28, '<circle cx="14" cy="14" r="14" fill="url(#bzg)"/>'
-        '<circle cx="14" cy="14" r="8" fill="url(#bz)" stroke="%s" stroke-width="1.5"/>' % INK, d)
+    # the plain volley bullet: the warning look every enemy bullet shares
+    add("data/imgs/boss_zidan.png", 28, 28, ch.common_bullet("bz"))
     # the hero's missile and devil shot (both fly to the right)
     d = lin_grad("ms", [(0, "#ffffff"), (1, "#8a9ab3")]) + rad_grad("mf", [(0, "#fff36b"), (1, "#ff5a1f", 0)])
     add("data/imgs/daodanfashe.png", 56, 24,
-        '<ellipse cx="10" cy="12" rx="10" ry="7" fill="url(#mf)"/>'
+        '<g transform="translate(28,12) scale(0.86) translate(-28,-12)"><ellipse cx="10" cy="12" rx="10" ry="7" fill="url(#mf)"/>'
         '<path d="M12,7 L40,7 C48,7 53,10 55,12 C53,14 48,17 40,17 L12,17 Z" fill="url(#ms)" stroke="%s" stroke-width="2"/>'
         '<path d="M40,7 C48,7 53,10 55,12 C53,14 48,17 40,17 Z" fill="#e8303c" stroke="%s" stroke-width="1.5"/>'
-        '<path d="M14,7 L8,1 L22,7 M14,17 L8,23 L22,17" fill="#e8303c" stroke="%s" stroke-width="1.5"/>' % (INK, INK, INK), d)
+        '<path d="M14,7 L8,1 L22,7 M14,17 L8,23 L22,17" fill="#e8303c" stroke="%s" stroke-width="1.5"/></g>'
+        % (INK, INK, INK), d)
     d = rad_grad("zf", [(0, "#fff2ff"), (0.4, "#d23dff"), (1, "#5a0a7a", 0)], 0.7, 0.5, 0.7)
     add("data/imgs/zidanfashe.png", 56, 36,
         '<path d="M2,18 C14,6 30,4 42,8 C54,12 56,24 42,28 C30,32 14,30 2,18 Z" fill="url(#zf)"/>'
@@ -236,10 +275,9 @@ def pickups():
     # the finger streak: a soft white stroke, brightest along its middle
     d = lin_grad("dh", [(0, "#ffffff", 0), (0.5, "#ffffff", 1), (1, "#ffffff", 0)])
     add("data/imgs/daohen2.png", 32, 32, '<rect width="32" height="32" fill="url(#dh)"/>', d)
-    # effect pictures used by the armatures
-    d = rad_grad("sm", [(0, "#ffffff", 0.95), (0.6, "#d9d4e8", 0.8), (1, "#a8a0c0", 0)])
-    add("data/guge/yanwu/puff.png", 96, 96, '<circle cx="36" cy="54" r="30" fill="url(#sm)"/><circle cx="58" cy="40" r="32" '
-        'fill="url(#sm)"/><circle cx="60" cy="62" r="26" fill="url(#sm)"/>', d, crop=True)
+    # effect pictures used by the armatures, inked like the characters
+    add("data/guge/yanwu/puff.png", 96, 96, cloud([(36, 54, 28), (58, 40, 30), (60, 62, 24), (40, 34, 18)],
+                                                  "#ffffff", "#cfc8e0", "sm"), crop=True)
     d = rad_grad("hand", [(0, "#ffffff"), (1, "#ffd6e0")])
     add("data/guge/yanwu/finger.png", 80, 96,
         '<path d="M30,88 C18,80 10,64 12,52 C14,46 22,46 24,54 L26,60 L26,18 C26,10 38,10 38,18 L38,44 C40,38 50,38 50,46 '
@@ -247,24 +285,44 @@ def pickups():
         'stroke-linejoin="round"/>' % INK, d)
     add("data/guge/yanwu/ring.png", 96, 96, '<circle cx="48" cy="48" r="40" fill="none" stroke="#ffffff" stroke-width="6"/>'
         '<circle cx="48" cy="48" r="40" fill="none" stroke="#ffe27a" stroke-width="2"/>')
-    d = rad_grad("bd", [(0, "#ffffff"), (0.3, "#fff36b"), (0.7, "#ff7a1f", 0.8), (1, "#e8303c", 0)])
-    star = "M64,4 L76,46 L120,36 L86,66 L118,98 L74,86 L64,124 L52,86 L10,98 L42,66 L8,36 L52,46 Z"
-    add("data/guge/baodian_1/burst.png", 128, 128, '<path d="%s" fill="url(#bd)"/>' % star, d)
-    add("data/guge/baodian_1/flash.png", 96, 96, '<circle cx="48" cy="48" r="46" fill="url(#bd)"/>', d)
-    d = lin_grad("sd", [(0, "#ffffff", 0), (0.5, "#ffffff", 0.9), (1, "#ffffff", 0)], 0, 0, 1, 0)
-    add("data/guge/wuliao1/line.png", 240, 8, '<rect width="240" height="8" rx="4" fill="url(#sd)"/>', d)
-    d = rad_grad("bz2", [(0, "#ffffff"), (0.35, "#ffe033"), (0.7, "#ff5a1f", 0.85), (1, "#a3120c", 0)])
-    add("data/guge/baozha_donghua/fire.png", 128, 128, '<circle cx="64" cy="64" r="62" fill="url(#bz2)"/>', d)
-    add("data/guge/baozha_donghua/smoke.png", 96, 96, '<circle cx="36" cy="54" r="30" fill="url(#sm)"/><circle cx="58" cy="40" '
-        'r="32" fill="url(#sm)"/><circle cx="60" cy="62" r="26" fill="url(#sm)"/>',
-        rad_grad("sm", [(0, "#6a6070", 0.9), (1, "#3a3040", 0)]))
-    d = BLUR("sg", 4)
-    bolt = "M70,0 L40,120 L70,120 L30,260 L110,100 L76,100 L106,0 Z"
-    add("data/guge/shandian/bolt.png", 140, 260,
-        '<path d="%s" fill="#b37dff" filter="url(#sg)" opacity="0.9"/><path d="%s" fill="#2a0a40" stroke="#e6ccff" '
-        'stroke-width="5" stroke-linejoin="round"/><path d="M80,10 L54,118" stroke="#fff" stroke-width="4"/>' % (bolt, bolt), d)
-    d = rad_grad("sgl", [(0, "#e6ccff", 0.9), (1, "#7a1fb3", 0)])
+    o, d = blast(64, 64, 60, 12, "bd")
+    add("data/guge/baodian_1/burst.png", 128, 128, o, d)
+    d = rad_grad("bf", [(0, "#ffffff"), (0.55, "#fff6b0", 0.9), (1, "#ffe27a", 0)])
+    add("data/guge/baodian_1/flash.png", 96, 96, '<circle cx="48" cy="48" r="46" fill="url(#bf)"/>'
+        '<circle cx="48" cy="48" r="40" fill="none" stroke="#fff6b0" stroke-width="5"/>'
+        '<circle cx="48" cy="48" r="40" fill="none" stroke="%s" stroke-width="1.5" opacity="0.6"/>' % INK, d)
+    # speed lines: sharp white streaks, thick at the leading end and thinning to nothing
+    d = lin_grad("sd", [(0, "#ffffff"), (0.6, "#dff6ff", 0.85), (1, "#bfe8ff", 0)], 0, 0, 1, 0)
+    add("data/guge/wuliao1/line.png", 240, 12, '<path d="M2,6 C2,2 6,1 12,1.5 L238,5.6 L238,6.4 L12,10.5 C6,11 2,10 2,6 Z" '
+        'fill="url(#sd)" stroke="%s" stroke-width="1" stroke-opacity="0.35"/>' % INK, d)
+    o, d = blast(64, 64, 60, 10, "bz2", "#ff5a1f")
+    add("data/guge/baozha_donghua/fire.png", 128, 128, o, d)
+    add("data/guge/baozha_donghua/smoke.png", 96, 96, cloud([(36, 54, 28), (58, 40, 30), (60, 62, 24), (40, 34, 18)],
+                                                            "#9a90a8", "#5a5068", "sk"))
+    # the lightning: a white-hot core in a violet sheath, tall enough to run off the top
+    # of the screen from wherever the boss hovers (the armature stretches it twice)
+    pts = [(30, 588), (52, 520), (30, 470), (74, 380), (50, 330), (96, 230), (70, 180), (112, 80), (96, 30), (120, -20)]
+    line = "M" + " L".join("%s,%s" % p for p in pts)
+    branch = "M74,380 L112,350 L128,362 M96,230 L60,200 L44,208 M112,80 L132,60"
+    d = BLUR("sg", 6)
+    o = ('<path d="%s %s" fill="none" stroke="#b37dff" stroke-width="30" stroke-linejoin="round" opacity="0.55" '
+         'filter="url(#sg)"/>' % (line, branch))
+    for w, c in ((17, INK), (12, "#c9a8ff"), (6, "#ffffff")):
+        o += '<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"/>' % (line, c, w)
+        o += '<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"/>' % (
+            branch, c, w * 0.6)
+    add("data/guge/shandian/bolt.png", 140, 600, o, d)
+    d = rad_grad("sgl", [(0, "#ffffff", 0.95), (0.3, "#e6ccff", 0.8), (1, "#7a1fb3", 0)])
     add("data/guge/shandian/glow.png", 160, 160, '<circle cx="80" cy="80" r="78" fill="url(#sgl)"/>', d)
+    # the transformation's entry: a white flash, a shock ring and a burst of flame
+    d = rad_grad("bsf", [(0, "#ffffff"), (0.4, "#fff6b0", 0.95), (0.75, "#ffb02e", 0.5), (1, "#ff7a1f", 0)])
+    add("data/guge/bianshen/flash.png", 200, 200, '<circle cx="100" cy="100" r="98" fill="url(#bsf)"/>', d)
+    add("data/guge/bianshen/ring.png", 200, 200,
+        '<circle cx="100" cy="100" r="88" fill="none" stroke="%s" stroke-width="16"/>'
+        '<circle cx="100" cy="100" r="88" fill="none" stroke="#ffb02e" stroke-width="11"/>'
+        '<circle cx="100" cy="100" r="88" fill="none" stroke="#fff6b0" stroke-width="4"/>' % INK)
+    o, d = blast(100, 100, 96, 16, "bsb", "#e8303c")
+    add("data/guge/bianshen/burst.png", 200, 200, o, d)
     # the demon form's claw swipe, shared by every hero's kill movement
     d = lin_grad("cl", [(0, "#ffffff", 0), (0.6, "#fff6b0", 0.9), (1, "#ffffff")], 0, 1, 1, 0)
     arcs = ""
@@ -296,8 +354,9 @@ def hud_and_rows():
     add("data/imgs/daoju_shengji_1.png", 120, 56, o, d)
     o, d = button_shape(120, 56, "#8a8a9a", "sj2", label=t["max_level"], size=22)
     add("data/imgs/daoju_shengji_2.png", 120, 56, o, d)
-    o, d = button_shape(110, 52, "#ff9a1f", "gm1", label=t["buy"], size=24)
-    add("data/imgs/shangchenggoumai_anniou_1.png", 110, 52, o, d)
+    # narrow enough that a 4-digit price (from 56 % of the row) keeps clear of it
+    o, d = button_shape(92, 52, "#ff9a1f", "gm1", label=t["buy"], size=23)
+    add("data/imgs/shangchenggoumai_anniou_1.png", 92, 52, o, d)
     add("data/imgs/duihao_tubiao.png", 56, 56,
         '<circle cx="28" cy="28" r="25" fill="#3dc24a" stroke="%s" stroke-width="3"/>'
         '<path d="M14,28 L24,38 L42,18" fill="none" stroke="#fff" stroke-width="7" stroke-linecap="round" '
@@ -316,8 +375,15 @@ def hud_and_rows():
     o, d = panel(600, 350, "pp")
     add("data/ui/img/tankuang_di.png", 600, 350, o, d)
     d += lin_grad("ppw", [(0, "#fff6e0"), (1, "#f1d9a8")])
-    o += ('<rect x="44" y="92" width="512" height="144" rx="18" fill="url(#ppw)" stroke="#8a4a12" '
-          'stroke-width="3"/><rect x="58" y="100" width="484" height="10" rx="5" fill="#fff" opacity="0.5"/>')
+    # the content (400 x 90 about the middle, 175 from the top) sits centred in its well,
+    # and the title (its middle 52 from the top) on a plate as wide as the other boards' headings
+    o += ('<rect x="44" y="104" width="512" height="142" rx="18" fill="url(#ppw)" stroke="#8a4a12" '
+          'stroke-width="3"/><rect x="58" y="112" width="484" height="10" rx="5" fill="#fff" opacity="0.5"/>')
+    d += lin_grad("ppt", [(0, "#c7172a"), (1, "#7a0a1a")])
+    o += ('<path d="M150,26 L450,26 L470,52 L450,80 L150,80 L130,52 Z" fill="url(#ppt)" stroke="%s" stroke-width="4" '
+          'stroke-linejoin="round"/><path d="M156,32 L444,32 L458,50 L142,50 Z" fill="#fff" opacity="0.18"/>'
+          '<path d="M150,26 L450,26 L470,52 L450,80 L150,80 L130,52 Z" fill="none" stroke="#ffc94a" stroke-width="2" '
+          'transform="translate(300,53) scale(0.94,0.84) translate(-300,-53)"/>' % INK)
     add("data/imgs/popuplayer/bg.png", 600, 350, o, d)
     o, d = button_shape(180, 64, "#ff9a1f", "pb1")
     add("data/imgs/popuplayer/pop_button1.png", 180, 64, o, d)
@@ -442,8 +508,12 @@ def ui_pictures():
                     'stroke-linejoin="round"/><path d="M60,38 L76,58 M76,38 L60,58" stroke="#e8303c" stroke-width="6" '
                     'stroke-linecap="round"/>' % INK),
         "guanyu": ("#3dc24a", text(48, 66, "i", 50, "#fff", INK, 4, family=FONT_LATIN)),
-        "paihang": ("#ffc21f", '<path d="M30,24 L66,24 L62,50 C60,58 36,58 34,50 Z" fill="#fff" stroke="%s" stroke-width="3"/>'
-                    '<path d="M40,56 L56,56 L58,70 L38,70 Z" fill="#fff" stroke="%s" stroke-width="3"/>' % (INK, INK)),
+        "paihang": ("#ffc21f", '<path d="M36,44 L60,44 L60,74 L36,74 Z M14,56 L36,56 L36,74 L14,74 Z M60,62 L82,62 '
+                    'L82,74 L60,74 Z" fill="#fff" stroke="%s" stroke-width="3" stroke-linejoin="round"/>'
+                    '<path d="M42,64 L48,58 L48,70 M20,64 L30,64 M66,68 L76,68" fill="none" stroke="#d98a0c" '
+                    'stroke-width="3" stroke-linecap="round"/>'
+                    '<path d="M36,36 L34,20 L42,28 L48,16 L54,28 L62,20 L60,36 Z" fill="#fff36b" stroke="%s" '
+                    'stroke-width="2.5" stroke-linejoin="round"/>' % (INK, INK)),
         "fenxiang": ("#e84a8a", '<circle cx="30" cy="48" r="9" fill="#fff"/><circle cx="64" cy="30" r="9" fill="#fff"/><circle '
                      'cx="64" cy="66" r="9" fill="#fff"/><path d="M30,48 L64,30 M30,48 L64,66" stroke="#fff" stroke-width="5"/>'),
         "tuichu": ("#e8303c", '<path d="M40,26 L26,26 L26,70 L40,70" fill="none" stroke="#fff" stroke-width="6" '
@@ -604,8 +674,19 @@ def comic():
     inner += place(ch.hero_full(hero, False, "c4"), 50, 20, 1.0, 200)
     pages.append(frame(inner, caps[3], ("#7a1a1a", "#ffb347")))
     # 5: the awakening
-    inner = '<circle cx="150" cy="120" r="110" fill="#fff36b" opacity="0.35"/>'
-    inner += place(ch.hero_full(hero, True, "c5"), 40, 8, 1.1, 200)
+    # the power bursts out of him: rays, a white flash, a shock ring, the demon form in fire
+    import math
+    rays = ""
+    for k in range(16):
+        a0, a1 = math.radians(k * 22.5 - 4), math.radians(k * 22.5 + 4)
+        rays += '<path d="M150,120 L%.1f,%.1f L%.1f,%.1f Z" fill="%s"/>' % (
+            150 + 260 * math.cos(a0), 120 + 260 * math.sin(a0), 150 + 260 * math.cos(a1), 120 + 260 * math.sin(a1),
+            "#fff36b" if k % 2 else "#ff9a2e")
+    inner = rays
+    inner += '<circle cx="150" cy="120" r="86" fill="#fff6b0" opacity="0.8"/>'
+    inner += ('<circle cx="150" cy="120" r="118" fill="none" stroke="%s" stroke-width="12"/>'
+              '<circle cx="150" cy="120" r="118" fill="none" stroke="#ffb02e" stroke-width="7"/>' % INK)
+    inner += place(ch.hero_full(hero, True, "c5"), 72, 50, 0.78, 200)
     pages.append(frame(inner, caps[4], ("#2a0a1a", "#c7172a")))
     # 6: off into the sky
     inner = ""
@@ -613,7 +694,7 @@ def comic():
         inner += '<path d="M%s,%s L%s,%s" stroke="#fff" stroke-width="3" opacity="0.6"/>' % (10 + k * 8, 40 + k * 22, 70 + k * 8, 40 + k * 22)
     for k, b in enumerate(BOSSES[:6]):
         inner += place(ch.boss_full(b, "normal", "c6%d" % k), 200 + (k % 2) * 40, 20 + k * 30, 0.2, 300)
-    inner += place(ch.hero_full(hero, True, "c6h"), 60, 30, 0.85, 200)
+    inner += place(ch.hero_full(hero, True, "c6h"), 40, 52, 0.62, 200)
     pages.append(frame(inner, caps[5], ("#0b0a2a", "#4a2f7a")))
     for i, (o, d) in enumerate(pages, 1):
         add("data/ui/img/manhua_%d.png" % i, W, H, o, d)

@@ -23,10 +23,6 @@ EFFECTS = {
     "dianji.WAV": "synth 0.13 sine 320-900 synth 0.13 sine amod 30 fade q 0.005 0.13 0.08 gain -n -7",
     "beiji_putong.WAV": "synth 0.28 square 260-90 lowpass 1800 overdrive 6 fade q 0.003 0.28 0.2 gain -n -10",
     "beiji_siwang.WAV": "synth 0.95 sawtooth 700-70 tremolo 14 60 lowpass 1600 fade q 0.005 0.95 0.5 gain -n -9",
-    "bianshen.WAV": "synth 0.9 sawtooth 180-880 synth 0.9 sine amod 18 lowpass 3000 chorus 0.6 0.8 40 0.4 0.3 2 -t "
-                    "reverb 40 fade q 0.02 0.9 0.35 gain -n -8",
-    "emo14_bianshen.WAV": "synth 1.0 square 120-660 synth 1.0 sine amod 9 lowpass 2400 phaser 0.8 0.74 3 0.4 0.5 -t "
-                          "reverb 50 fade q 0.02 1.0 0.4 gain -n -9",
     "emo14_bisha.WAV": "synth 0.4 pinknoise bandpass 900 400 synth 0.4 square mix 110-55 lowpass 2000 "
                        "fade q 0.002 0.4 0.25 gain -n -10",
     "boss_siwang.wav": "synth 1.3 brownnoise lowpass 900 synth 1.3 sine mix 70-30 overdrive 10 reverb 60 "
@@ -41,6 +37,60 @@ MP3_EFFECTS = {
                        "flanger 0 2 0 71 0.5 sine 25 fade q 0.002 0.45 0.3 gain -n -9",
     "daodan.mp3": "synth 0.6 pinknoise bandpass 1200 900 synth 0.6 sine mix 200-500 fade q 0.03 0.6 0.3 gain -n -9",
 }
+
+# Whole-file RMS levels in dBFS. Every effect sits 5 dB or more above the music and
+# within 4 dB of the others: the big moments (transformation, lightning, kill, boss
+# death) a little above the hits, pickups and buttons.
+MUSIC_RMS = -19.0
+EFFECT_RMS = {
+    "bianshen.WAV": -10.0, "emo14_bianshen.WAV": -10.0, "shandian.wav": -10.0, "boss_siwang.wav": -10.0,
+    "bisha.mp3": -10.5, "emo12_bisha.mp3": -10.5, "emo14_bisha.WAV": -10.5, "shengli.wav": -11.0,
+    "beiji_putong.WAV": -11.0, "beiji_siwang.WAV": -11.0, "daodan.mp3": -11.5,
+    "jinbi.WAV": -12.0, "xin.wav": -12.0, "dianji.WAV": -13.0, "anniu.WAV": -13.5,
+}
+PEAK = 10 ** (-1.0 / 20)
+
+
+def level(x, rms_db):
+    """Scales to the RMS asked for; peaks that would pass -1 dBFS are rounded off by a
+    soft limiter (the gain is found again after it, so the RMS still comes out right)."""
+    x = np.asarray(x, dtype=float)
+    target = 10 ** (rms_db / 20.0)
+    g = target / (np.sqrt(np.mean(x ** 2)) or 1.0)
+    for _ in range(12):
+        y = x * g
+        y = np.where(np.abs(y) > PEAK * 0.7, np.sign(y) * (PEAK * 0.7 + PEAK * 0.3 *
+                                                           np.tanh((np.abs(y) - PEAK * 0.7) / (PEAK * 0.3))), y)
+        r = np.sqrt(np.mean(y ** 2))
+        g *= target / r
+    return y
+
+
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        return np.frombuffer(w.readframes(w.getnframes()), "<i2").astype(float) / 32768.0
+
+
+def transformation(base, top, seed, growl):
+    """The transformation: a hard hit (crack and boom) on the very first milliseconds,
+    then a rising roar of fire; about 1.1 s."""
+    rng = np.random.RandomState(seed)
+    n = int(1.1 * RATE)
+    t = np.arange(n) / RATE
+    crack = rng.uniform(-1, 1, n)
+    crack = np.diff(np.concatenate([[0], crack])) * np.exp(-t / 0.035)
+    boom_f = 40 + 110 * np.exp(-t / 0.06)
+    boom = np.tanh(2.5 * np.sin(2 * np.pi * np.cumsum(boom_f) / RATE)) * np.exp(-t / 0.28)
+    sweep_f = base * (top / base) ** np.minimum(1.0, t / 0.75)
+    ph = 2 * np.pi * np.cumsum(sweep_f) / RATE
+    saw = sum(np.sin(k * ph) / k for k in range(1, 12))
+    saw *= (1 + growl * np.sin(2 * np.pi * 24 * t)) * np.minimum(1, t / 0.004) * np.exp(-np.maximum(0, t - 0.7) / 0.16)
+    fire = rng.uniform(-1, 1, n)
+    fire = np.convolve(fire, np.ones(6) / 6, "same") * (0.25 + 0.75 * np.minimum(1, t / 0.5)) * np.exp(-np.maximum(0, t - 0.75) / 0.14)
+    x = 1.4 * crack + 1.1 * boom + 0.55 * saw + 0.5 * fire
+    x[-int(0.01 * RATE):] *= np.linspace(1, 0, int(0.01 * RATE))
+    return x
+
 
 NOTE = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8, "A": 9, "A#": 10, "B": 11}
 
@@ -158,6 +208,11 @@ def sequence(song):
     for bar, (root, kind) in enumerate(zip(song["chords"], song["chord_kind"])):
         t0 = bar * 4 * beat
         notes = chord_notes(root, kind)
+        second = bar >= 8
+        if bar % 8 == 7:
+            # a snare run into the next phrase tells the ear where it is in the loop
+            for j in range(8):
+                put(drum("snare", 500 + bar * 10 + j), t0 + (2 + j * 0.25) * beat, (0.08 + 0.02 * j) * (1.4 if drive else 1))
         # bass: root on the beats (eighths when driving)
         step = 0.5 if drive else 1.0
         k = 0
@@ -167,6 +222,9 @@ def sequence(song):
             k += step
         # arpeggio an octave or two up
         arp = [notes[0] * 4, notes[1] * 4, notes[2] * 4, notes[1] * 4]
+        if second:
+            # the answering phrase climbs through the chord instead of rocking in it
+            arp = [notes[0] * 4, notes[1] * 4, notes[2] * 4, notes[0] * 8]
         for j in range(8):
             put(tone(arp[j % 4], beat * 0.45, "pluck", 0.002, 0.18, 0.25), t0 + j * beat / 2, 0.10)
         # pad
@@ -174,7 +232,9 @@ def sequence(song):
             put(tone(f * 2, 4 * beat * 0.98, "sine", 0.2, 3.0, 0.2), t0, 0.05)
         # drums
         for b in range(4):
-            if drive or b in (0, 2):
+            if bar % 8 == 7 and b >= 2:
+                continue
+            if drive or b in (0, 2) or (second and b == 3 and bar % 2):
                 put(drum("kick", bar * 10 + b), t0 + b * beat, 0.55)
             if b in (1, 3):
                 put(drum("snare", bar * 10 + b + 100), t0 + b * beat, 0.22 if drive else 0.14)
@@ -210,15 +270,12 @@ def polish(buf):
 
 def music(song, path, mp3):
     buf = polish(sequence(song))
-    peak = np.max(np.abs(buf)) or 1.0
-    buf = buf / peak * 0.8
-    if mp3:
-        # The encoder's padding puts a few milliseconds of silence between
-        # two passes of the loop: meet it at zero rather than with a step.
-        f = int(0.03 * RATE)
-        ramp = 0.5 - 0.5 * np.cos(np.linspace(0, np.pi, f))
-        buf[:f] *= ramp
-        buf[-f:] *= ramp[::-1]
+    # The music sits well under the effects (MUSIC_RMS against EFFECT_RMS). Its end runs
+    # straight into its start; the MP3 carries the encoder's delay and padding in its
+    # header, which the decoders we ship on (libmpg123, the browser's) use to drop the
+    # padding, so the loop needs no fade that would dip at every restart.
+    buf = buf * (10 ** (MUSIC_RMS / 20.0) / np.sqrt(np.mean(buf ** 2)))
+    assert np.max(np.abs(buf)) < 0.95
     with tempfile.TemporaryDirectory() as tmp:
         raw = os.path.join(tmp, "raw.wav")
         write_wav(raw, buf)
@@ -234,34 +291,44 @@ def main():
     songs = json.load(open(os.path.join(ROOT, "assets-src", "sound", "music.json"), encoding="utf-8"))
     music(songs["menu"], os.path.join(OUT, "beijingyinyue.mp3"), True)
     music(songs["battle"], os.path.join(OUT, "beijingyinyue_youxi.wav"), False)
-    for name, recipe in EFFECTS.items():
-        sox("-n", "-r", str(RATE), "-c", "1", "-b", "16", os.path.join(OUT, name), *effect_args(recipe))
     with tempfile.TemporaryDirectory() as tmp:
-        for name, recipe in MP3_EFFECTS.items():
-            raw = os.path.join(tmp, "e.wav")
+        raw = os.path.join(tmp, "e.wav")
+        for name, recipe in EFFECTS.items():
             sox("-n", "-r", str(RATE), "-c", "1", "-b", "16", raw, *effect_args(recipe))
+            write_wav(os.path.join(OUT, name), level(read_wav(raw), EFFECT_RMS[name]))
+        write_wav(os.path.join(OUT, "bianshen.WAV"), level(transformation(160, 900, 11, 0.25), EFFECT_RMS["bianshen.WAV"]))
+        write_wav(os.path.join(OUT, "emo14_bianshen.WAV"),
+                  level(transformation(110, 620, 14, 0.5), EFFECT_RMS["emo14_bianshen.WAV"]))
+        for name, recipe in MP3_EFFECTS.items():
+            sox("-n", "-r", str(RATE), "-c", "1", "-b", "16", raw, *effect_args(recipe))
+            write_wav(raw, level(read_wav(raw), EFFECT_RMS[name]))
             subprocess.run(["lame", "--quiet", "-b", "128", "-m", "m", "--noreplaygain", raw,
                             os.path.join(OUT, name)], check=True)
         # tunes too short for sox's one-liners: coin, heart, victory
+        # coins come in formations of a dozen and more: a short bright blip, not a chime
         seq = {
-            "jinbi.WAV": [("B5", 0.0, 0.07), ("E6", 0.07, 0.25)],
+            "jinbi.WAV": [("B5", 0.0, 0.04), ("E6", 0.04, 0.09)],
             "xin.wav": [("C6", 0.0, 0.08), ("E6", 0.07, 0.08), ("G6", 0.14, 0.08), ("C7", 0.21, 0.25)],
             "shengli.wav": [("C5", 0.0, 0.14), ("E5", 0.14, 0.14), ("G5", 0.28, 0.14), ("C6", 0.42, 0.6),
                             ("G5", 0.42, 0.6), ("E5", 0.42, 0.6)],
         }
         for name, notes in seq.items():
-            length = max(s + d for _, s, d in notes) + 0.4
+            coin = name == "jinbi.WAV"
+            length = max(s + d for _, s, d in notes) + (0.1 if coin else 0.4)
             buf = np.zeros(int(length * RATE) + RATE)
             for n, s, d in notes:
-                x = tone(freq(n), d, "square" if name == "shengli.wav" else "pluck", 0.003, 0.25, 0.35)
+                x = tone(freq(n), d, "square" if name == "shengli.wav" else "pluck", 0.003, 0.08 if coin else 0.25,
+                         0.1 if coin else 0.35)
                 i = int(s * RATE)
                 buf[i:i + len(x)] += x * 0.35
             buf = buf[:int(length * RATE)]
-            f = int(0.05 * RATE)
+            f = int((0.03 if coin else 0.05) * RATE)
             buf[-f:] *= np.linspace(1, 0, f)
             raw = os.path.join(tmp, "t.wav")
-            write_wav(raw, buf / (np.max(np.abs(buf)) or 1) * 0.7)
-            sox(raw, os.path.join(OUT, name), "reverb", "25")
+            wet = os.path.join(tmp, "w.wav")
+            write_wav(raw, buf / (np.max(np.abs(buf)) or 1) * 0.5)
+            sox(raw, wet, "reverb", "10" if coin else "25", "trim", "0", str(length))
+            write_wav(os.path.join(OUT, name), level(read_wav(wet), EFFECT_RMS[name]))
     print("sounds: %d files" % len(os.listdir(OUT)), file=sys.stderr)
 
 

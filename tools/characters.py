@@ -30,12 +30,40 @@ def _wing_shape(style, big):
     return d, k
 
 
+DEMON_WING = ("M0,0 C-8,-30 -28,-64 -62,-88 L-58,-70 C-72,-76 -88,-74 -100,-64 C-88,-58 -84,-50 -86,-40 "
+              "C-98,-40 -106,-32 -110,-22 C-96,-22 -88,-14 -86,-6 C-64,-12 -42,-8 -26,-2 C-16,2 -8,2 0,0 Z")
+
+
+def demon_wing(p, front, uid):
+    """The demon form's own wing: a great spiked membrane, lit from inside by its fire."""
+    col = p["wing"]
+    x, y = (84, 104) if front else (96, 96)
+    rot = -10 if front else 14
+    s = 1.0 if front else 0.86
+    # lit from the shoulder: gold, then fire red, and the hero's own wing colour only at the rim
+    g = rad_grad(uid + "dw", [(0, "#ffe27a"), (0.22, "#ff9a2e"), (0.55, "#e8303c"),
+                              (0.85, shade(hue_shift(col, 0, 0.25), 0.05)), (1, shade(col, -0.25))], 0.95, 0.95, 1.05)
+    out = '<defs>%s</defs><g transform="translate(%s,%s) rotate(%s) scale(%s)">' % (g, x, y, rot, s)
+    out += '<path d="%s" fill="url(#%sdw)" %s/>' % (DEMON_WING, uid, _st(SW / s))
+    # the wing's bones: one arm along the top edge, two fingers curving into the membrane
+    out += ('<path d="M0,0 C-10,-30 -30,-64 -62,-88 M-34,-52 C-56,-60 -80,-64 -100,-64 M-30,-30 C-60,-30 -90,-26 '
+            '-110,-22" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>' % (INK, 3.4 / s))
+    # a claw at the wrist and flames licking off the spikes
+    out += '<path d="M-62,-88 L-72,-100 L-56,-92 Z" fill="#fff1c9" %s/>' % _st(2 / s)
+    for fx, fy, fr in ((-100, -64, -40), (-110, -22, -70), (-86, -40, -60)):
+        out += ('<path transform="translate(%s,%s) rotate(%s)" d="M0,0 C-6,-4 -6,-14 0,-22 C2,-14 8,-12 8,-18 '
+                'C14,-8 8,0 0,0 Z" fill="#ffb02e" %s/>' % (fx, fy, fr, _st(1.6 / s)))
+    out += "</g>"
+    return out
+
+
 def hero_wing(p, front, demon=False, uid="w"):
+    if demon:
+        return demon_wing(p, front, uid)
     style = p["wings"]
     col = p["wing"]
-    if demon:
-        col = shade(hue_shift(col, -0.02), -0.25)
     d, k = _wing_shape(style, demon)
+    k *= p.get("wing_scale", 1.0)
     x, y = (84, 104) if front else (96, 96)
     rot = -8 if front else 12
     s = k * (1.0 if front else 0.85)
@@ -61,6 +89,8 @@ def hero_wing(p, front, demon=False, uid="w"):
 
 
 def hero_tail(p, demon=False, uid="t"):
+    if p.get("feature") == "fox":
+        return fox_tails(p, demon, uid)
     col = shade(p["body"], -0.3 if demon else -0.1)
     tip = "#ff5a1f" if demon else shade(p["body"], -0.25)
     return ('<path d="M78,146 C56,160 34,158 30,136" fill="none" stroke="%s" stroke-width="11" '
@@ -70,11 +100,23 @@ def hero_tail(p, demon=False, uid="t"):
             '<path d="M30,136 L18,130 L28,112 L40,128 Z" fill="%s" %s/>' % (INK, col, tip, _st()))
 
 
+def _demon_horns(p, uid):
+    """Long horns swept up and back, their tips glowing: every demon form wears them."""
+    col = p["horn"]
+    g = lin_grad(uid + "hg", [(0, "#fff36b"), (0.25, "#ff7a1f"), (0.55, shade(col, 0.1)), (1, shade(col, -0.35))])
+    f = 'fill="url(#%shg)" %s' % (uid, _st())
+    h = ('<path d="M84,60 C66,44 58,16 70,-14 C74,12 86,32 102,46 Z" %s/>'
+         '<path d="M124,48 C134,24 154,6 180,-2 C166,18 152,40 140,60 Z" %s/>' % (f, f))
+    h += ('<path d="M76,30 L84,34 M72,14 L79,16 M138,34 L146,38 M150,20 L157,24" stroke="%s" stroke-width="2.5" '
+          'stroke-linecap="round"/>' % INK)
+    return g, h
+
+
 def _horns(p, demon, uid):
+    if demon:
+        return _demon_horns(p, uid)
     st = p["horns"]
     col = p["horn"]
-    if demon:
-        col = shade(col, -0.15)
     g = lin_grad(uid + "hg", [(0, shade(col, 0.4)), (1, shade(col, -0.3))])
     f = 'fill="url(#%shg)" %s' % (uid, _st())
     k = 1.25 if demon else 1.0
@@ -181,11 +223,13 @@ def hero_body(p, demon=False, uid="b"):
     body = p["body"]
     belly = p["belly"]
     if demon:
-        body = shade(hue_shift(body, -0.03, 0.1), -0.35)
-        belly = shade(belly, -0.3)
+        # fiercer, not darker: the colours saturate and fire markings glow on the belly
+        body = shade(hue_shift(body, -0.02, 0.15), -0.12)
+        belly = hue_shift(belly, 0, 0.1)
     g = rad_grad(uid + "bg", [(0, shade(body, 0.35)), (0.7, body), (1, shade(body, -0.25))], 0.4, 0.35, 0.7)
     hg, horns = _horns(p, demon, uid)
     out = "<defs>%s%s</defs>" % (g, hg)
+    out += hero_feature(p, "back", demon, uid)
     out += _accessory(p, "back", demon)
     # feet and the far arm
     out += ('<ellipse cx="90" cy="164" rx="11" ry="8" fill="%s" %s/>'
@@ -196,10 +240,15 @@ def hero_body(p, demon=False, uid="b"):
                 'fill="#ffb02e" %s/>' % _st(2))
     out += '<ellipse cx="102" cy="132" rx="32" ry="30" fill="url(#%sbg)" %s/>' % (uid, _st())
     out += '<ellipse cx="110" cy="138" rx="18" ry="19" fill="%s"/>' % belly
+    if demon:
+        out += ('<path d="M110,154 C100,148 100,136 106,126 C106,134 110,134 112,128 C118,136 120,148 110,154 Z" '
+                'fill="#ff7a1f" %s/><path d="M110,150 C106,146 106,140 109,136 C111,140 114,144 110,150 Z" '
+                'fill="#fff36b"/>' % _st(2))
     # ear, head, horns
     out += '<path d="M78,76 L56,66 L76,94 Z" fill="%s" %s/>' % (shade(body, -0.1), _st())
     out += horns
     out += '<circle cx="110" cy="82" r="38" fill="url(#%sbg)" %s/>' % (uid, _st())
+    out += hero_feature(p, "head", demon, uid)
     out += _face(p, demon, uid)
     # near arm raised a little, claws when transformed
     out += '<ellipse cx="130" cy="128" rx="9" ry="13" transform="rotate(-35 130 128)" fill="%s" %s/>' % (body, _st())
@@ -207,39 +256,77 @@ def hero_body(p, demon=False, uid="b"):
         out += ('<path d="M138,118 L150,110 M140,122 L153,118 M139,126 L151,127" stroke="#fff" '
                 'stroke-width="3" stroke-linecap="round"/>')
     out += _accessory(p, "front", demon)
+    out += hero_feature(p, "front", demon, uid)
     return out
 
 
+def _flame_ring(cx, cy, rx, ry, n, lift, seed):
+    """A closed outline of flame tongues round an ellipse; the tongues lean upwards."""
+    import math
+    import random
+    rng = random.Random(seed)
+    pts = []
+    for k in range(n):
+        a0 = 2 * math.pi * k / n - math.pi / 2
+        a1 = a0 + math.pi / n
+        up = max(0.0, -math.sin(a1))
+        tip_r = 1.18 + 0.22 * up + rng.uniform(-0.04, 0.06)
+        tx = cx + rx * tip_r * math.cos(a1) * (0.8 + 0.2 * up)
+        ty = cy + ry * tip_r * math.sin(a1) - lift * (0.35 + up)
+        vx, vy = cx + rx * math.cos(a0), cy + ry * math.sin(a0)
+        pts.append(((vx, vy), (tx, ty)))
+    d = "M%.1f,%.1f " % pts[0][0]
+    for k, (v, t) in enumerate(pts):
+        nv = pts[(k + 1) % n][0]
+        mx, my = (v[0] + nv[0]) / 2, (v[1] + nv[1]) / 2
+        # each tongue: a soft climb to its tip and a sharper fall to the next valley
+        d += "Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f " % (
+            (v[0] + t[0]) / 2 - (t[1] - v[1]) * 0.12, (v[1] + t[1]) / 2 + (t[0] - v[0]) * 0.12, t[0], t[1],
+            (mx + t[0]) / 2, (my + t[1]) / 2 + 4, nv[0], nv[1])
+    return d + "Z"
+
+
 def hero_aura(uid="a"):
-    g = rad_grad(uid + "ag", [(0, "#ffef7a", 0.85), (0.5, "#ff7a1f", 0.55), (1, "#c7172a", 0)])
-    flames = ""
-    for x, y, h, r in [(60, 120, 46, -30), (80, 96, 56, -15), (102, 86, 60, 0), (126, 96, 52, 15), (140, 122, 40, 30)]:
-        flames += ('<path transform="rotate(%s %s %s)" d="M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" '
-                   'fill="#ff9a2e" opacity="0.5"/>' % (r, x, y, x - 14, y, x - 16, y - h * 0.5, x - 2, y - h * 0.7,
-                                                        x, y - h, x + 6, y - h * 0.6, x + 16, y - h * 0.4, x + 14, y))
-    return '<defs>%s</defs><ellipse cx="104" cy="112" rx="92" ry="88" fill="url(#%sag)"/>%s' % (g, uid, flames)
+    """The demon form's fire: solid, outlined flames in the house style, not a glow."""
+    g = rad_grad(uid + "ag", [(0, "#fff6b0"), (0.45, "#ffc21f"), (0.8, "#ff7a1f"), (1, "#e8303c")], 0.5, 0.58, 0.6)
+    outer = _flame_ring(104, 122, 70, 72, 11, 26, 5)
+    inner = _flame_ring(104, 128, 48, 50, 9, 16, 9)
+    return ('<defs>%s</defs><path d="%s" fill="url(#%sag)" %s/><path d="%s" fill="#fff1a0" opacity="0.85" %s/>'
+            % (g, outer, uid, _st(3.4), inner, _st(2)))
+
+
+# the demon form is drawn this much larger, about the body's middle
+DEMON_SCALE = 1.22
+DEMON_CENTRE = (104, 124)
+# parts are drawn with this much room round the 200-unit box, so wings and flames are never cut
+HERO_MARGIN = 100
+
+
+def _demon_grow(svg):
+    cx, cy = DEMON_CENTRE
+    return '<g transform="translate(%s,%s) scale(%s) translate(%s,%s)">%s</g>' % (cx, cy, DEMON_SCALE, -cx, -cy, svg)
+
+
+def _grown(pt):
+    cx, cy = DEMON_CENTRE
+    return (cx + (pt[0] - cx) * DEMON_SCALE, cy + (pt[1] - cy) * DEMON_SCALE)
 
 
 def hero_full(p, demon=False, uid="h"):
-    s = ""
-    if demon:
-        s += hero_aura(uid + "a")
-    s += hero_wing(p, False, demon, uid + "w1")
-    s += hero_tail(p, demon, uid + "t")
-    s += hero_body(p, demon, uid + "b")
-    s += hero_wing(p, True, demon, uid + "w2")
-    return s
+    return "".join(svg for _, svg, _ in hero_parts(p, demon, uid))
 
 
 def hero_parts(p, demon=False, uid="h"):
     """Ordered (name, svg, pivot) parts, back to front; pivots in the 200 box."""
     parts = []
     if demon:
-        parts.append(("aura", hero_aura(uid + "a"), (100, 110)))
+        parts.append(("aura", hero_aura(uid + "a"), (104, 118)))
     parts += [("wing_back", hero_wing(p, False, demon, uid + "w1"), (96, 96)),
               ("tail", hero_tail(p, demon, uid + "t"), (78, 146)),
               ("body", hero_body(p, demon, uid + "b"), (104, 120)),
               ("wing_front", hero_wing(p, True, demon, uid + "w2"), (84, 104))]
+    if demon:
+        parts = [(n, _demon_grow(svg), _grown(pv)) for n, svg, pv in parts]
     return parts
 
 
@@ -295,7 +382,10 @@ def boss_full(b, mood="normal", uid="bo"):
     defs = _grad(uid + "g", c)
     F = 'fill="url(#%sg)" %s' % (uid, _st(4))
     o = ""
-    if sh == "slime":
+    if sh in NAMED_BOSSES:
+        # each drawing is fitted inside the box with room for its outline, so no part is cut
+        o += '<g transform="%s">%s</g>' % (BOSS_FIT.get(sh, ""), NAMED_BOSSES[sh](b, mood, F))
+    elif sh == "slime":
         o += ('<path d="M40,250 C30,200 60,120 110,90 C130,50 170,50 180,80 C240,100 280,180 268,250 '
               'C200,266 110,266 40,250 Z" %s/>' % F)
         o += '<ellipse cx="130" cy="110" rx="22" ry="12" fill="#fff" opacity="0.5"/>'
@@ -343,11 +433,11 @@ def boss_full(b, mood="normal", uid="bo"):
         o += boss_mouth(156, 112, 40, mood, False)
         o += _sweat(mood, 215, 50)
     elif sh == "octopus":
-        for i, x in enumerate([50, 90, 130, 170, 210, 250]):
+        for i, x in enumerate([44, 74, 104, 134, 166, 196, 226, 256]):
             o += ('<path d="M%s,170 C%s,220 %s,250 %s,280" fill="none" stroke="%s" stroke-width="26" '
                   'stroke-linecap="round"/><path d="M%s,170 C%s,220 %s,250 %s,280" fill="none" stroke="%s" '
-                  'stroke-width="19" stroke-linecap="round"/>' % (x, x - 20 + i * 6, x + 10, x - 10, INK, x,
-                                                                   x - 20 + i * 6, x + 10, x - 10, d))
+                  'stroke-width="19" stroke-linecap="round"/>' % (x, x - 20 + i * 5, x + 10, x - 10, INK, x,
+                                                                   x - 20 + i * 5, x + 10, x - 10, d))
         o += '<path d="M40,190 C30,60 270,60 260,190 Z" %s/>' % F
         o += '<circle cx="110" cy="100" r="10" fill="%s" opacity="0.5"/><circle cx="200" cy="90" r="14" fill="%s" opacity="0.5"/>' % (d, d)
         o += boss_eyes([(115, 140, 24), (185, 140, 24)], mood)
@@ -421,6 +511,16 @@ def boss_full(b, mood="normal", uid="bo"):
         o += boss_mouth(150, 248, 36, mood, False)
         o += _sweat(mood, 215, 200)
     else:  # eyeking
+        # the lord of chaos: a storm of dark spikes behind him, lit at the rim
+        import math
+        pts = []
+        for k in range(28):
+            a = math.radians(k * 360 / 28.0)
+            r = 140 if k % 2 == 0 else 102 + (k % 4) * 6
+            pts.append("%.1f,%.1f" % (150 + r * math.cos(a), 158 + r * 0.98 * math.sin(a)))
+        o += '<path d="M%s Z" fill="none" stroke="#ff7df0" stroke-width="10" stroke-linejoin="round"/>' % " L".join(pts)
+        o += '<path d="M%s Z" fill="#3a0850" %s/>' % (" L".join(pts), _st(4))
+        o += '<circle cx="150" cy="158" r="112" fill="#6a1a8a" opacity="0.6"/>'
         for i, a in enumerate([-70, -35, 0, 35, 70, 110, 145, 180, 215, 250]):
             o += ('<g transform="rotate(%s 150 160)"><path d="M150,160 C190,150 220,168 262,160" fill="none" '
                   'stroke="%s" stroke-width="18" stroke-linecap="round"/><path d="M150,160 C190,150 220,168 262,160" '
@@ -442,37 +542,593 @@ def boss_full(b, mood="normal", uid="bo"):
     return "<defs>%s</defs>%s" % (defs, o)
 
 
+# Every enemy bullet shares one warning look: an acid-green core, hot at its centre, in a
+# thick ink outline. On a pale sky the outline carries it, on dark slopes the core; no
+# pickup is green, and nothing on the ice field (snow, stars, sky) is.
+WARN_CORE = "#e4ff96"
+WARN_MID = "#a6ff2e"
+WARN_EDGE = "#46b512"
+WARN_HALO = "#b6ff3a"
+
+
+def warning_defs(uid, cx=0.45, cy=0.42, r=0.62):
+    return (rad_grad(uid + "bd", [(0, WARN_CORE), (0.45, WARN_MID), (1, WARN_EDGE)], cx, cy, r) +
+            rad_grad(uid + "gl", [(0, WARN_HALO, 0.45), (0.6, WARN_HALO, 0.25), (1, WARN_HALO, 0)]))
+
+
+BULLET_SHAPES = {
+    # directional shapes point along +x: the game turns bullets to their flight direction
+    "rock": "M7,17 L15,7 L27,8 L34,17 L31,29 L20,34 L9,29 Z",
+    "drop": "M35,20 C27,12 22,8 15,8 C9,8 5,13 5,20 C5,27 9,32 15,32 C22,32 27,28 35,20 Z",
+    "bone": ("M13,16.5 L27,16.5 C27,11 34,10 34,14.5 C37,15.5 37,19 35,20 C37,21 37,24.5 34,25.5 C34,30 27,29 27,23.5 "
+             "L13,23.5 C13,29 6,30 6,25.5 C3,24.5 3,21 5,20 C3,19 3,15.5 6,14.5 C6,10 13,11 13,16.5 Z"),
+    "feather": "M36,20 C30,12 22,6 8,7 C12,11 10,13 5,14 C10,17 10,19 4,21 C10,23 10,26 6,29 C20,33 30,28 36,20 Z",
+    "shard": "M37,20 L22,10 L5,15 L11,20 L5,25 L22,30 Z",
+    "bolt": "M37,18 L22,6 L21,14 L4,10 L16,22 L8,24 L24,34 L23,25 Z",
+    "leaf": "M37,20 C28,8 14,6 4,20 C14,34 28,32 37,20 Z",
+    # three swirling lobes: the octopus's ink spins, and a round blot would hide it
+    "ink": ("M20,4 C27,4 28,12 24,15 C30,12 37,17 34,24 C32,29 26,28 24,24 C26,31 20,37 14,33 "
+            "C9,30 12,24 16,23 C9,24 3,18 7,12 C10,8 16,10 17,14 C15,8 15,4 20,4 Z"),
+    "gear": ("M17,4 L23,4 L24,9 L28,11 L32,8 L36,12 L33,16 L35,20 L36,23 L31,25 L29,29 L32,33 L28,36 "
+             "L24,33 L20,35 L17,35 L16,31 L12,29 L8,32 L4,28 L7,24 L5,20 L5,17 L9,15 L11,11 L8,7 L12,4 L16,7 Z"),
+    "bubble": "M20,5 C29,5 35,11 35,20 C35,29 29,35 20,35 C11,35 5,29 5,20 C5,11 11,5 20,5 Z",
+    "seed": "M37,20 C32,13 24,11 16,12 C8,13 4,17 4,20 C4,23 8,27 16,28 C24,29 32,27 37,20 Z",
+    "breath": ("M35,20 C34,28 26,33 16,31 C20,28 18,26 12,27 C16,24 14,22 6,22 C12,19 12,17 4,14 "
+               "C14,13 16,11 12,8 C22,7 34,10 35,20 Z"),
+    "fireball": "M36,20 C36,27 31,32 24,32 C16,32 11,28 6,30 C9,26 8,24 5,22 C9,20 9,18 6,14 C10,15 15,8 24,8 C31,8 37,13 37,20 Z",
+    "star": "M20,3 L25,14 L37,15 L28,23 L31,36 L20,29 L9,36 L12,23 L3,15 L15,14 Z",
+}
+
+
 def boss_bullet(b, uid="bb"):
-    """A bullet in a 40 x 40 box with a soft glow."""
-    c = b["bullet"]
+    """A bullet in a 40 x 40 box: warning-green core, ink outline, faint halo."""
     s = b["bshape"]
-    glow = rad_grad(uid + "gl", [(0, c, 0.9), (1, c, 0)])
-    body = rad_grad(uid + "bd", [(0, "#ffffff"), (0.5, c), (1, shade(c, -0.4))], 0.4, 0.4, 0.6)
-    o = '<circle cx="20" cy="20" r="19" fill="url(#%sgl)"/>' % uid
-    F = 'fill="url(#%sbd)" stroke="%s" stroke-width="1.6"' % (uid, INK)
-    if s == "drop":
-        o += '<path d="M20,6 C28,18 30,24 26,30 C22,34 18,34 14,30 C10,24 12,18 20,6 Z" %s/>' % F
-    elif s == "orb":
-        o += '<circle cx="20" cy="20" r="10" %s/>' % F
-    elif s == "ring":
-        o += '<circle cx="20" cy="20" r="10" fill="none" stroke="%s" stroke-width="6"/><circle cx="20" cy="20" r="10" fill="none" stroke="%s" stroke-width="3"/>' % (INK, c)
-    elif s == "rock":
-        o += '<path d="M10,16 L18,8 L30,12 L32,24 L24,32 L12,28 Z" %s/>' % F
+    d = BULLET_SHAPES[s]
+    # the game uses a power bullet's picture as its hit box: the shape fills the box, with
+    # only a thin halo outside the ink, so what the player sees is what can hit
+    o = '<circle cx="20" cy="20" r="19.5" fill="url(#%sgl)"/><g>' % uid
+    o += '<path d="%s" fill="url(#%sbd)" stroke="%s" stroke-width="3.4" stroke-linejoin="round"/>' % (d, uid, INK)
+    if s == "gear":
+        o += '<circle cx="20" cy="20" r="4.5" fill="%s"/>' % INK
     elif s == "ink":
-        o += '<path d="M20,8 C30,8 32,18 30,22 C34,26 28,34 20,32 C12,34 6,26 10,22 C6,16 12,8 20,8 Z" %s/>' % F
+        o += '<circle cx="20" cy="19" r="3" fill="%s"/><circle cx="13" cy="14" r="1.8" fill="#f4ffc8"/>' % INK
+    elif s == "bubble":
+        o += ('<ellipse cx="14" cy="14" rx="5" ry="3.4" transform="rotate(-35 14 14)" fill="#f4ffc8"/>'
+              '<circle cx="26" cy="27" r="2" fill="#f4ffc8"/>')
     elif s == "seed":
-        o += '<ellipse cx="20" cy="20" rx="7" ry="11" transform="rotate(30 20 20)" %s/>' % F
-    elif s == "shard":
-        o += '<path d="M20,4 L27,20 L20,36 L13,20 Z" %s/>' % F
-    elif s == "bolt":
-        o += '<path d="M24,4 L12,22 L19,22 L15,36 L28,16 L21,16 Z" %s/>' % F
-    elif s == "wisp":
-        o += '<path d="M12,20 C12,10 28,10 28,20 C28,28 24,32 20,30 C22,34 14,36 10,30 C14,30 12,26 12,20 Z" %s/>' % F
-    elif s == "spore":
-        o += '<circle cx="20" cy="20" r="9" %s/><circle cx="14" cy="12" r="3" fill="%s"/><circle cx="28" cy="24" r="3" fill="%s"/>' % (F, c, c)
+        o += '<path d="M10,20 C18,17 26,17 34,20" fill="none" stroke="%s" stroke-width="1.8"/>' % INK
+    elif s in ("drop", "fireball", "leaf", "breath"):
+        o += '<ellipse cx="16" cy="17" rx="4" ry="2.6" fill="#f4ffc8"/>'
+    return "<defs>%s</defs>%s</g>" % (warning_defs(uid), o)
+
+
+def common_bullet(uid="bz"):
+    """The plain volley bullet, 28 points: the same warning look on a round orb."""
+    return ('<defs>%s</defs><circle cx="14" cy="14" r="13.8" fill="url(#%sgl)"/>'
+            '<circle cx="14" cy="14" r="8.6" fill="url(#%sbd)" stroke="%s" stroke-width="2.8"/>'
+            '<ellipse cx="11.5" cy="11" rx="2.6" ry="1.8" fill="#f4ffc8"/>' % (warning_defs(uid), uid, uid, INK))
+
+
+# ---------------------------------------------------------------- bosses true to their names
+
+def _fl(c):
+    return 'fill="%s" %s' % (c, _st(4))
+
+
+def _flame(x, y, s, rot=0, col="#ffb02e", core="#fff36b"):
+    """A small outlined flame tongue, base at (x, y), pointing up before rotation."""
+    return ('<g transform="translate(%s,%s) rotate(%s) scale(%s)"><path d="M0,0 C-12,-4 -14,-20 -6,-30 '
+            'C-6,-22 -2,-20 0,-26 C2,-34 0,-42 -4,-48 C10,-42 16,-26 12,-12 C16,-16 16,-22 14,-26 '
+            'C22,-16 16,0 0,0 Z" fill="%s" %s/><path d="M1,-4 C-6,-6 -6,-14 -2,-18 C0,-14 4,-16 4,-20 '
+            'C8,-14 8,-6 1,-4 Z" fill="%s"/></g>' % (x, y, rot, s, col, _st(2.5 / s), core))
+
+
+def boss_toad(b, mood, F):
+    c, d = b["body"], b["dark"]
+    o = '<ellipse cx="150" cy="276" rx="132" ry="16" fill="#3f7a2a" %s/>' % _st(3)  # lily pad
+    o += '<path d="M150,276 L196,262" %s/>' % _st(3)
+    o += '<ellipse cx="62" cy="236" rx="44" ry="34" %s/><ellipse cx="238" cy="236" rx="44" ry="34" %s/>' % (F, F)
+    o += ('<path d="M20,196 C14,112 70,86 100,96 C112,70 140,66 150,88 C160,66 196,70 204,96 '
+          'C236,88 290,112 282,196 C278,248 224,266 150,266 C76,266 24,248 20,196 Z" %s/>' % F)
+    o += '<ellipse cx="150" cy="226" rx="84" ry="38" fill="%s"/>' % shade(c, 0.55)
+    for x, y, r in ((222, 132, 9), (248, 160, 7), (238, 196, 6), (70, 140, 7), (206, 112, 5)):
+        o += '<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>' % (x, y, r, d, _st(2))
+    # the king's crown sits between the eye bumps
+    o += ('<path d="M122,76 L116,40 L134,56 L150,30 L166,56 L184,40 L178,76 Z" fill="#ffd23f" %s/>'
+          '<circle cx="150" cy="62" r="5" fill="#9dff5c" %s/>' % (_st(3), _st(1.5)))
+    o += boss_eyes([(104, 110, 22), (192, 106, 22)], mood, "#fff36b")
+    if mood == "normal":
+        o += ('<path d="M44,176 C90,206 200,206 256,170 C214,222 92,226 44,176 Z" fill="#5a0a14" %s/>'
+              '<path d="M110,204 C120,230 170,232 176,206 Z" fill="#ff6f91" %s/>' % (_st(4), _st(2.5)))
     else:
-        o += '<path d="M20,5 L24,15 L35,16 L26,23 L29,34 L20,28 L11,34 L14,23 L5,16 L16,15 Z" %s/>' % F
-    if s in ("drop", "shard", "bolt", "seed"):
-        # the game turns bullets to their flight direction: draw them along +x
-        o = '<g transform="rotate(90 20 20)">%s</g>' % o
-    return "<defs>%s%s</defs>%s" % (glow, body, o)
+        o += boss_mouth(150, 190, 90, mood, False)
+    o += '<ellipse cx="150" cy="236" rx="52" ry="14" fill="#fff" opacity="0.25"/>'
+    o += '<ellipse cx="78" cy="266" rx="30" ry="12" %s/><ellipse cx="222" cy="266" rx="30" ry="12" %s/>' % (F, F)
+    o += _sweat(mood, 236, 70)
+    return o
+
+
+def boss_bone_wyvern(b, mood, F):
+    c, d = b["body"], b["dark"]
+    bone = 'fill="%s" %s' % (c, _st(3.5))
+    memb = 'fill="#4a2a5a" opacity="0.92" %s' % _st(3)
+    o = ""
+    # far wing: bony fingers and a tattered membrane
+    o += ('<path d="M176,128 L236,24 L250,70 L286,48 L272,104 L292,120 L246,150 Z" %s/>' % memb)
+    o += ('<path d="M176,128 L236,24 M200,120 L286,48 M214,136 L292,120" fill="none" stroke="%s" '
+          'stroke-width="7" stroke-linecap="round"/><path d="M176,128 L236,24 M200,120 L286,48 M214,136 L292,120" '
+          'fill="none" stroke="%s" stroke-width="3.5" stroke-linecap="round"/>' % (INK, c))
+    # tail of vertebrae
+    for k in range(7):
+        x, y = 220 + k * 11, 210 + k * 9 - k * k * 0.6
+        o += '<circle cx="%.1f" cy="%.1f" r="%.1f" %s/>' % (x, y, 10 - k, bone)
+    o += '<path d="M294,238 L286,254 L276,240 Z" %s/>' % bone
+    # legs
+    o += '<path d="M168,214 L160,262 L142,270 M206,214 L214,260 L232,268" fill="none" stroke="%s" stroke-width="12" stroke-linecap="round"/>' % INK
+    o += '<path d="M168,214 L160,262 L142,270 M206,214 L214,260 L232,268" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % c
+    # ribcage: dark hollow, pale ribs
+    o += '<ellipse cx="190" cy="184" rx="52" ry="40" fill="%s" %s/>' % (d, _st(4))
+    for k in range(5):
+        x = 158 + k * 16
+        o += ('<path d="M%s,148 C%s,170 %s,200 %s,222" fill="none" stroke="%s" stroke-width="9" stroke-linecap="round"/>'
+              '<path d="M%s,148 C%s,170 %s,200 %s,222" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round"/>'
+              % (x, x - 10, x - 8, x + 2, INK, x, x - 10, x - 8, x + 2, c))
+    o += '<path d="M140,150 C170,140 210,140 246,160" fill="none" stroke="%s" stroke-width="12" stroke-linecap="round"/>' % INK
+    o += '<path d="M140,150 C170,140 210,140 246,160" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>' % c
+    # neck vertebrae up to the skull
+    for k in range(5):
+        x, y = 140 - k * 12, 146 - k * 10
+        o += '<circle cx="%s" cy="%s" r="%s" %s/>' % (x, y, 11 - k * 0.5, bone)
+    # near wing over the body
+    o += ('<path d="M190,140 L140,18 L176,56 L188,10 L208,70 L246,40 L232,112 Z" %s/>' % memb)
+    o += ('<path d="M190,140 L140,18 M190,140 L188,10 M190,140 L246,40" fill="none" stroke="%s" stroke-width="8" '
+          'stroke-linecap="round"/><path d="M190,140 L140,18 M190,140 L188,10 M190,140 L246,40" fill="none" '
+          'stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (INK, c))
+    # the skull, looking left, horns swept back
+    o += '<path d="M96,76 L132,50 L120,78 Z M108,72 L150,58 L130,86 Z" %s/>' % bone
+    o += ('<path d="M24,104 C26,86 52,72 84,70 C106,68 124,80 126,98 C128,116 112,124 96,124 L60,124 '
+          'C44,124 26,118 24,104 Z" %s/>' % bone)
+    o += '<ellipse cx="38" cy="98" rx="4" ry="3" fill="%s"/>' % INK
+    if mood == "normal":
+        o += ('<path d="M30,118 C50,146 80,150 104,132 L96,124 L60,124 Z" %s/>'
+              '<path d="M40,122 l4,8 l4,-8 m6,0 l4,9 l4,-9 m6,0 l4,9 l4,-9" fill="#fff" stroke="%s" stroke-width="1.5"/>'
+              % (bone, INK))
+    else:
+        o += boss_mouth(70, 132, 40, mood, False)
+    o += '<ellipse cx="88" cy="96" rx="16" ry="13" fill="%s"/>' % INK
+    o += boss_eyes([(88, 96, 10)], mood, "#7dffd6")
+    o += _sweat(mood, 126, 60)
+    return o
+
+
+def boss_griffin(b, mood, F):
+    c, d = b["body"], b["dark"]
+    gold = "#ffc94a"
+    o = ""
+    # the far wing, burning at its tips
+    wing = ("M178,128 C196,70 238,28 292,14 C280,34 288,42 276,56 C290,60 284,74 268,82 "
+            "C282,90 272,104 256,106 C266,118 250,128 236,126 Z")
+    o += '<path d="%s" fill="%s" %s/>' % (wing, d, _st(4))
+    for x, y, r in ((290, 14, 20), (278, 56, 40), (270, 82, 50)):
+        o += _flame(x, y + 8, 0.7, r)
+    # tail with a burning tuft
+    o += '<path d="M240,214 C276,210 286,180 278,150" fill="none" stroke="%s" stroke-width="14" stroke-linecap="round"/>' % INK
+    o += '<path d="M240,214 C276,210 286,180 278,150" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"/>' % c
+    o += _flame(278, 160, 0.9, 10)
+    # the lion body and its paws
+    o += '<rect x="208" y="214" width="26" height="54" rx="12" %s/>' % _fl(d)
+    o += '<path d="M104,206 C104,168 160,150 210,156 C252,160 262,200 244,232 C226,252 140,256 116,240 Z" %s/>' % F
+    o += '<rect x="230" y="218" width="26" height="52" rx="12" %s/>' % F
+    o += '<path d="M118,230 L108,268 L132,268 L138,238 Z" %s/>' % F
+    o += '<path d="M150,236 L146,270 L172,270 L172,240 Z" %s/>' % F
+    o += '<path d="M102,270 l6,-8 l6,8 l6,-8 l6,8 M142,272 l6,-8 l6,8 l6,-8 l6,8" fill="none" %s/>' % _st(2.5)
+    # the near wing raised high
+    wing2 = ("M170,150 C150,90 160,40 198,8 C200,30 212,34 218,24 C226,44 240,44 250,36 C252,60 262,68 274,66 "
+             "C262,92 240,110 214,122 Z")
+    o += '<path d="%s" fill="%s" %s/>' % (wing2, c, _st(4))
+    o += ('<path d="M176,136 C180,100 190,70 206,46 M192,128 C204,100 220,78 240,64 M204,124 C224,108 244,96 262,86" '
+          'fill="none" stroke="%s" stroke-width="3" opacity="0.7"/>' % d)
+    for x, y, r in ((198, 10, -10), (218, 26, 0), (250, 38, 20), (274, 68, 40)):
+        o += _flame(x, y + 6, 0.6, r)
+    # the eagle head: golden feathers, a crest of flame, a hooked beak pointing left
+    o += ('<path d="M70,150 C60,110 80,64 120,58 C156,54 180,82 176,118 C172,150 150,178 120,186 '
+          'C96,186 76,172 70,150 Z" fill="%s" %s/>' % (gold, _st(4)))
+    for x, y, r in ((122, 60, -20), (146, 62, 10), (166, 78, 40)):
+        o += _flame(x, y + 4, 0.8, r, "#ff7a1f")
+    o += '<path d="M110,170 L120,190 L134,172 L146,192 L156,170" fill="%s" %s/>' % (gold, _st(3))
+    o += ('<path d="M80,110 C56,104 30,112 20,132 C30,130 40,134 44,142 C52,136 66,134 78,138 Z" fill="#ffd23f" %s/>'
+          '<path d="M20,132 C22,146 30,152 38,150" fill="none" %s/>' % (_st(3.5), _st(3)))
+    o += boss_eyes([(104, 106, 15)], mood, "#fff36b")
+    if mood != "normal":
+        o += boss_mouth(56, 150, 26, mood, False)
+    o += _sweat(mood, 170, 60)
+    return o
+
+
+def boss_frost_giant(b, mood, F):
+    c, d = b["body"], b["dark"]
+    ice = 'fill="#e6fbff" %s' % _st(3)
+    o = ""
+    # shoulders armoured in ice
+    o += '<path d="M46,150 L30,96 L64,130 L70,86 L92,132 Z M254,150 L270,96 L236,130 L230,86 L208,132 Z" %s/>' % ice
+    # arms and fists
+    o += '<path d="M64,150 C34,170 22,210 30,240" fill="none" stroke="%s" stroke-width="40" stroke-linecap="round"/>' % INK
+    o += '<path d="M64,150 C34,170 22,210 30,240" fill="none" stroke="%s" stroke-width="32" stroke-linecap="round"/>' % d
+    o += '<path d="M236,150 C266,170 278,210 270,240" fill="none" stroke="%s" stroke-width="40" stroke-linecap="round"/>' % INK
+    o += '<path d="M236,150 C266,170 278,210 270,240" fill="none" stroke="%s" stroke-width="32" stroke-linecap="round"/>' % d
+    # the huge body
+    o += '<path d="M52,150 C60,126 240,126 248,150 L226,270 C190,288 110,288 74,270 Z" %s/>' % F
+    o += '<path d="M86,252 L214,252" stroke="%s" stroke-width="14"/>' % d
+    o += '<rect x="136" y="244" width="28" height="18" rx="4" fill="#e6fbff" %s/>' % _st(3)
+    o += '<circle cx="30" cy="244" r="30" %s/><circle cx="270" cy="244" r="30" %s/>' % (F, F)
+    o += '<path d="M16,236 L44,236 M18,250 L42,250 M256,236 L284,236 M258,250 L282,250" %s/>' % _st(2.5)
+    # the head and its crown of icicles
+    o += '<circle cx="150" cy="92" r="50" %s/>' % F
+    o += ('<path d="M100,70 L104,18 L122,52 L136,6 L150,48 L164,6 L178,52 L196,18 L200,70 Z" %s/>' % ice)
+    o += '<path d="M104,66 L196,66" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % INK
+    o += '<path d="M104,66 L196,66" stroke="#9be8ff" stroke-width="3" stroke-linecap="round"/>'
+    # frost beard flowing over the chest
+    o += ('<path d="M98,104 C100,150 116,196 134,216 L142,196 L150,230 L158,196 L166,216 C184,196 200,150 202,104 '
+          'C186,118 170,122 150,122 C130,122 114,118 98,104 Z" fill="#f7feff" %s/>' % _st(3.5))
+    o += '<path d="M120,140 L126,180 M150,150 L150,196 M180,140 L174,180" stroke="#bfefff" stroke-width="3"/>'
+    o += boss_eyes([(128, 88, 12), (172, 88, 12)], mood, "#e6fbff", "#1f4f8a")
+    o += '<path d="M108,72 L142,80 M192,72 L158,80" %s/>' % _st(6)
+    if mood == "normal":
+        o += '<path d="M126,122 Q150,140 174,122 Z" fill="#1f3f6a" %s/>' % _st(3)
+    else:
+        o += boss_mouth(150, 128, 40, mood, False)
+    o += _sweat(mood, 206, 56)
+    return o
+
+
+def boss_tengu(b, mood, F):
+    c, d = b["body"], b["dark"]
+    o = ""
+    # a ring of thunder drums behind, sparking
+    o += '<circle cx="160" cy="124" r="112" fill="none" stroke="%s" stroke-width="12"/>' % INK
+    o += '<circle cx="160" cy="124" r="112" fill="none" stroke="#c98a3a" stroke-width="6"/>'
+    import math
+    for k in range(7):
+        a = math.radians(200 + k * 40)
+        x, y = 160 + 112 * math.cos(a), 124 + 112 * math.sin(a)
+        o += '<circle cx="%.1f" cy="%.1f" r="17" fill="#e8303c" %s/>' % (x, y, _st(3))
+        o += '<circle cx="%.1f" cy="%.1f" r="8" fill="#ffd23f" %s/>' % (x, y, _st(2))
+    o += ('<path d="M20,40 L44,70 L34,72 L56,104 M286,30 L262,66 L274,68 L252,100" fill="none" stroke="%s" '
+          'stroke-width="9" stroke-linejoin="round"/><path d="M20,40 L44,70 L34,72 L56,104 M286,30 L262,66 L274,68 '
+          'L252,100" fill="none" stroke="#fff36b" stroke-width="4.5" stroke-linejoin="round"/>' % INK)
+    # black crow wings
+    for sx in (1, -1):
+        tr = "" if sx == 1 else ' transform="translate(320,0) scale(-1,1)"'
+        o += ('<g%s><path d="M118,170 C80,150 50,110 40,70 C56,84 60,80 62,92 C72,96 74,92 78,104 C90,104 92,110 '
+              '96,120 C106,118 112,128 118,140 Z" fill="#1a1624" %s/></g>' % (tr, _st(3.5)))
+    # the robe
+    o += '<path d="M104,170 C120,150 200,150 216,170 L238,280 L82,280 Z" fill="%s" %s/>' % (d, _st(4))
+    o += '<path d="M160,160 L160,280 M130,170 L160,210 L190,170" fill="none" stroke="#ffd23f" stroke-width="5"/>'
+    # wild white mane
+    o += ('<path d="M100,120 C86,96 92,60 114,48 C116,36 140,26 160,32 C180,24 206,36 208,52 C230,62 236,96 '
+          '222,124 C232,140 220,160 200,160 L120,160 C100,160 88,140 100,120 Z" fill="#f4f0e6" %s/>' % _st(4))
+    # the red face, the long nose, the little black cap
+    o += '<ellipse cx="160" cy="112" rx="46" ry="50" fill="%s" %s/>' % (c, _st(4))
+    o += '<path d="M146,56 L174,56 L172,40 L148,40 Z" fill="#1a1624" %s/>' % _st(3)
+    o += boss_eyes([(142, 100, 11), (182, 100, 11)], mood)
+    o += '<path d="M124,84 L152,92 M198,84 L172,92" stroke="#f4f0e6" stroke-width="8" stroke-linecap="round"/>'
+    o += ('<path d="M146,112 C120,110 80,112 48,122 C46,128 50,132 56,132 C86,130 120,130 150,130 Z" '
+          'fill="%s" %s/>' % (shade(c, 0.1), _st(4)))
+    o += '<ellipse cx="58" cy="124" rx="5" ry="3" fill="#fff" opacity="0.6"/>'
+    o += boss_mouth(170, 146, 30, mood, mood == "normal")
+    o += _sweat(mood, 214, 76)
+    return o
+
+
+def boss_tree_demon(b, mood, F):
+    c, d = b["body"], b["dark"]
+    leaf, leaf_d = "#4a7a2a", "#2a4a12"
+    o = ""
+    # roots
+    o += ('<path d="M80,256 C60,262 40,276 24,290 L96,290 Z M220,256 C240,262 260,276 276,290 L204,290 Z '
+          'M130,270 L110,294 L170,294 L160,270 Z" fill="%s" %s/>' % (d, _st(3.5)))
+    # the crown of the tree, heavy and dark
+    for x, y, r in ((70, 96, 44), (230, 96, 44), (110, 56, 48), (190, 56, 48), (150, 36, 46), (150, 90, 56)):
+        o += '<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>' % (x, y, r, leaf_d, _st(4))
+    for x, y, r in ((86, 88, 26), (214, 88, 26), (120, 48, 28), (180, 48, 28), (150, 28, 24)):
+        o += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (x, y, r, leaf)
+    # branch arms with claw twigs
+    o += ('<path d="M92,170 C62,160 40,140 22,116 M40,140 L14,136 M54,154 L36,170 M22,116 L12,100 M22,116 L30,98" '
+          'fill="none" stroke="%s" stroke-width="18" stroke-linecap="round"/>' % INK)
+    o += ('<path d="M92,170 C62,160 40,140 22,116 M40,140 L14,136 M54,154 L36,170 M22,116 L12,100 M22,116 L30,98" '
+          'fill="none" stroke="%s" stroke-width="10" stroke-linecap="round"/>' % c)
+    o += ('<path d="M208,170 C240,170 262,150 280,132 M262,150 L288,156 M280,132 L286,112" fill="none" stroke="%s" '
+          'stroke-width="18" stroke-linecap="round"/><path d="M208,170 C240,170 262,150 280,132 M262,150 L288,156 '
+          'M280,132 L286,112" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round"/>' % (INK, c))
+    # the gnarled trunk
+    o += ('<path d="M96,270 C104,230 100,180 96,130 C120,118 180,118 204,130 C200,180 196,230 204,270 '
+          'C170,282 130,282 96,270 Z" %s/>' % F)
+    o += ('<path d="M112,260 C118,230 114,200 118,170 M186,262 C180,232 186,200 182,170 M150,276 L150,250" '
+          'fill="none" stroke="%s" stroke-width="3.5" opacity="0.8"/>' % d)
+    # the face: hollow eyes that glow, a knot of a mouth
+    for cx in (126, 176):
+        o += '<ellipse cx="%s" cy="166" rx="20" ry="16" fill="%s" %s/>' % (cx, d, _st(3))
+    if mood == "hit":
+        o += boss_eyes([(126, 166, 12), (176, 166, 12)], mood)
+    else:
+        k = 1.2 if mood == "fear" else 1.0
+        o += ('<circle cx="%s" cy="168" r="%s" fill="#fff36b"/><circle cx="%s" cy="168" r="%s" fill="#fff36b"/>'
+              % (122, 7 * k, 172, 7 * k))
+        if mood == "normal":
+            o += '<path d="M102,144 L144,156 M200,144 L160,156" %s/>' % _st(6)
+    if mood == "normal":
+        o += ('<path d="M116,206 C130,196 170,196 186,206 C176,236 128,236 116,206 Z" fill="#2a1008" %s/>'
+              '<path d="M124,206 l6,10 l6,-10 m12,0 l6,12 l6,-12 m12,0 l6,10 l6,-10" fill="#f2e6cc" stroke="%s" '
+              'stroke-width="1.5"/>' % (_st(3), INK))
+    else:
+        o += boss_mouth(150, 214, 44, mood, False)
+    o += '<circle cx="232" cy="130" r="6" fill="#ff5a5a" %s/><circle cx="62" cy="70" r="5" fill="#ff5a5a" %s/>' % (_st(2), _st(2))
+    o += _sweat(mood, 214, 150)
+    return o
+
+
+def boss_machine(b, mood, F):
+    c, d = b["body"], b["dark"]
+    glow = "#ff9a1f"
+    o = ""
+    # legs
+    o += '<rect x="96" y="220" width="40" height="58" rx="6" %s/><rect x="170" y="220" width="40" height="58" rx="6" %s/>' % (_fl(d), _fl(d))
+    o += '<rect x="86" y="262" width="58" height="20" rx="6" %s/><rect x="162" y="262" width="58" height="20" rx="6" %s/>' % (F, F)
+    # the far arm: a claw
+    o += '<rect x="238" y="120" width="30" height="90" rx="12" %s/>' % _fl(d)
+    o += '<path d="M240,204 L232,240 L250,226 L258,248 L268,222 L276,236 L270,204 Z" fill="%s" %s/>' % (c, _st(3))
+    # the torso: riveted plates and a glowing core
+    o += '<path d="M76,110 L236,110 L226,230 L86,230 Z" %s/>' % F
+    o += '<path d="M90,124 L222,124 M96,210 L216,210" stroke="%s" stroke-width="3" opacity="0.7"/>' % d
+    for x, y in ((88, 118), (224, 118), (96, 222), (216, 222), (156, 118)):
+        o += '<circle cx="%s" cy="%s" r="3.5" fill="%s"/>' % (x, y, d)
+    o += '<circle cx="156" cy="168" r="30" fill="%s" %s/>' % (d, _st(3.5))
+    o += '<circle cx="156" cy="168" r="20" fill="%s" %s/><circle cx="150" cy="162" r="7" fill="#fff6b0"/>' % (glow, _st(2.5))
+    # gear on the shoulder
+    import math
+    g = ""
+    for k in range(8):
+        a = math.radians(k * 45)
+        g += '<rect x="-6" y="-34" width="12" height="14" rx="2" transform="rotate(%s)" fill="#9aa0a8" %s/>' % (k * 45, _st(2.5))
+    o += ('<g transform="translate(222,100)">%s<circle r="24" fill="#9aa0a8" %s/><circle r="8" fill="%s" %s/></g>'
+          % (g, _st(3), d, _st(2)))
+    # the near arm: a cannon aimed at the hero
+    o += '<circle cx="76" cy="124" r="26" %s/>' % F
+    o += '<rect x="14" y="132" width="70" height="34" rx="8" %s/>' % _fl(d)
+    o += '<rect x="4" y="126" width="22" height="46" rx="6" %s/>' % F
+    o += '<ellipse cx="6" cy="149" rx="5" ry="14" fill="%s"/>' % glow
+    # the head: a box with a visor and an antenna
+    o += '<path d="M156,36 L156,14" %s/><circle cx="156" cy="12" r="7" fill="#ff3d3d" %s/>' % (_st(5), _st(2.5))
+    o += '<rect x="112" y="34" width="92" height="74" rx="14" %s/>' % F
+    o += '<rect x="120" y="52" width="76" height="30" rx="10" fill="%s" %s/>' % (d, _st(3))
+    if mood == "hit":
+        o += boss_eyes([(140, 67, 10), (176, 67, 10)], mood)
+    else:
+        k = 1.25 if mood == "fear" else 1.0
+        off = -6 if mood == "normal" else 0
+        o += ('<rect x="%s" y="%s" width="%s" height="%s" rx="4" fill="%s"/><rect x="%s" y="%s" width="%s" height="%s" '
+              'rx="4" fill="%s"/>' % (130 + off, 67 - 6 * k, 18, 12 * k, glow, 166 + off, 67 - 6 * k, 18, 12 * k, glow))
+        if mood == "normal":
+            o += '<path d="M122,50 L150,58 M194,50 L166,58" %s/>' % _st(5)
+    o += ('<path d="M130,94 L186,94" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
+          % (INK, 6 if mood == "normal" else 3))
+    if mood == "fear":
+        o += boss_mouth(158, 96, 36, mood, False)
+    o += _sweat(mood, 214, 30)
+    return o
+
+
+def boss_black_dragon(b, mood, F):
+    c, d = b["body"], b["dark"]
+    gold = "#ffc94a"
+    rim = "#d9c2ff"
+    # the night sky is as dark as this king: every shape carries a pale rim light outside its ink
+    body_paths = []
+    wing = "M170,140 C190,70 240,20 296,12 C280,40 292,52 282,70 C296,82 284,96 270,100 C280,118 262,130 246,128 Z"
+    wing2 = "M150,146 C140,80 160,30 200,4 C202,28 214,36 226,28 C232,50 246,54 258,48 C258,80 240,110 206,130 Z"
+    body = ("M250,230 C214,130 150,96 96,102 C60,106 24,124 14,150 C32,166 62,166 86,176 "
+            "C98,226 160,262 250,246 Z")
+    tail = "M230,240 C270,250 290,270 292,292 C270,280 246,276 214,262 Z"
+    for p in (wing, tail, body, wing2):
+        body_paths.append('<path d="%s" fill="none" stroke="%s" stroke-width="11" stroke-linejoin="round"/>' % (p, rim))
+    o = "".join(body_paths)
+    o += '<path d="%s" fill="%s" %s/>' % (wing, d, _st(4))
+    o += ('<path d="M178,128 L282,70 M196,124 L270,100" fill="none" stroke="#6a4aa0" stroke-width="3"/>')
+    o += '<path d="%s" fill="%s" %s/>' % (tail, d, _st(4))
+    o += '<path d="M276,276 L296,270 L290,292 Z" fill="%s" %s/>' % (gold, _st(2.5))
+    o += '<path d="%s" %s/>' % (body, F)
+    # golden belly plates
+    o += ('<path d="M96,182 C120,220 170,240 236,238 C200,228 150,214 112,176 Z" fill="%s" %s/>' % (gold, _st(3)))
+    o += '<path d="M126,198 L132,190 M150,212 L156,202 M176,222 L180,212 M204,230 L206,220" stroke="%s" stroke-width="2.5"/>' % INK
+    # spikes down the back
+    o += '<path d="M140,104 L150,82 L160,106 M176,118 L190,96 L196,124 M208,140 L226,124 L226,154" fill="%s" %s/>' % (gold, _st(2.5))
+    o += '<path d="%s" fill="%s" %s/>' % (wing2, shade(c, 0.1), _st(4))
+    o += '<path d="M160,132 C170,90 182,56 200,20 M176,128 C196,100 214,80 232,60" fill="none" stroke="%s" stroke-width="3" opacity="0.8"/>' % d
+    # horns and a crown: he is the king
+    o += '<path d="M80,104 L96,56 L104,104 Z M100,104 L132,64 L124,112 Z" fill="%s" %s/>' % (gold, _st(3))
+    o += '<path d="M64,106 L60,84 L72,94 L80,78 L88,94 L100,86 L96,108 Z" fill="#ffd23f" %s/>' % _st(2.5)
+    o += '<path d="M26,150 C56,146 76,150 90,170" fill="none" %s/>' % _st(3)
+    o += '<circle cx="30" cy="134" r="4" fill="%s"/>' % INK
+    o += boss_eyes([(82, 126, 15)], mood, "#ff5a3d")
+    if mood == "normal":
+        o += ('<path d="M20,156 L30,170 L40,158 L50,172 L60,160 L70,172" fill="#fff" stroke="%s" stroke-width="2"/>' % INK)
+        o += _flame(26, 164, 0.5, -80, "#b37dff", "#ffffff")
+    else:
+        o += boss_mouth(50, 164, 36, mood, False)
+    o += _sweat(mood, 150, 70)
+    return o
+
+
+BOSS_FIT = {"tree_demon": "translate(9,16) scale(0.94)", "griffin": "translate(14,34) scale(0.88)", "black_dragon": "translate(22,18) scale(0.88)",
+            "bone_wyvern": "translate(8,12) scale(0.94)", "frost_giant": "translate(9,12) scale(0.94)",
+            "tengu": "translate(9,14) scale(0.94)", "machine": "translate(9,6) scale(0.94)"}
+NAMED_BOSSES = {"toad": boss_toad, "bone_wyvern": boss_bone_wyvern, "griffin": boss_griffin,
+                "frost_giant": boss_frost_giant, "tengu": boss_tengu, "tree_demon": boss_tree_demon,
+                "machine": boss_machine, "black_dragon": boss_black_dragon}
+NAMED_BOSSES["rock_giant"] = lambda b, mood, F: boss_rock_giant(b, mood, F)
+
+
+# ---------------------------------------------------------------- what each hero's name promises
+
+def _gold(uid):
+    return lin_grad(uid + "au", [(0, "#fff6b0"), (0.5, "#ffc21f"), (1, "#b3700c")])
+
+
+def hero_feature(p, layer, demon, uid):
+    """The silhouette feature a hero's name promises, by layer: "back" (behind the body),
+    "head" (on the head, under the face) and "front" (over everything)."""
+    f = p.get("feature", "")
+    body = p["body"]
+    o = ""
+    if f == "trident" and layer == "front":
+        o += ('<path d="M146,160 L154,62" stroke="%s" stroke-width="7" stroke-linecap="round"/>'
+              '<path d="M146,160 L154,62" stroke="#8a5a2b" stroke-width="3.5" stroke-linecap="round"/>'
+              '<path d="M140,70 C140,58 144,52 146,46 L148,62 L152,40 L157,62 L162,48 C164,56 166,62 164,72 '
+              'C158,66 146,66 140,70 Z" fill="#ffd23f" %s/>' % (INK, _st(2.5)))
+    if f == "flame_hair" and layer == "head":
+        for x, y, r, s in ((92, 52, -20, 1.0), (110, 46, 0, 1.25), (128, 52, 20, 1.0)):
+            o += ('<path transform="translate(%s,%s) rotate(%s) scale(%s)" d="M0,4 C-12,0 -12,-16 -4,-26 '
+                  'C-4,-18 0,-16 2,-22 C4,-30 2,-36 -2,-42 C12,-36 16,-18 10,-6 C14,-8 14,-14 12,-18 C18,-8 12,4 0,4 Z" '
+                  'fill="#ffb02e" %s/><path transform="translate(%s,%s) rotate(%s) scale(%s)" d="M0,0 C-6,-2 -6,-10 '
+                  '-2,-16 C0,-10 4,-10 4,-14 C8,-8 6,-2 0,0 Z" fill="#fff36b"/>' % (x, y, r, s, _st(2.2), x, y, r, s))
+    if f == "ice_spikes" and layer == "back":
+        for x, y, r, h in ((70, 116, -60, 34), (66, 136, -80, 28), (78, 100, -40, 30), (120, 104, -10, 22)):
+            o += ('<path transform="translate(%s,%s) rotate(%s)" d="M-7,0 L0,-%s L7,0 Z" fill="#e6fbff" %s/>'
+                  '<path transform="translate(%s,%s) rotate(%s)" d="M-2,-2 L0,-%s" stroke="#fff" stroke-width="2"/>'
+                  % (x, y, r, h, _st(2.2), x, y, r, h * 0.7))
+    if f == "sparks" and layer == "front":
+        for x, y, s in ((150, 140, 1.0), (58, 150, 0.8), (152, 100, 0.7)):
+            o += ('<path transform="translate(%s,%s) scale(%s)" d="M4,-16 L-6,0 L0,0 L-4,14 L8,-4 L2,-4 Z" '
+                  'fill="#fff36b" %s/>' % (x, y, s, _st(2)))
+    if f == "shadow":
+        if layer == "back":
+            o += ('<path d="M66,96 C60,56 84,30 112,30 C144,30 162,56 154,92 C146,74 130,62 110,62 C90,62 74,76 66,96 Z" '
+                  'fill="#15121f" %s/>' % _st(3))
+        if layer == "front":
+            o += ('<path d="M66,158 C56,170 48,168 40,180 C54,178 58,184 70,178 C74,186 86,186 92,176 C100,184 112,186 '
+                  '120,176 C128,182 140,180 144,170 C130,172 126,164 120,160 Z" fill="#15121f" opacity="0.9" %s/>'
+                  % _st(2.5))
+    if f == "skull":
+        if layer == "head":
+            o += ('<ellipse cx="122" cy="80" rx="17" ry="19" fill="#2a2438"/><ellipse cx="99" cy="81" rx="13" ry="16" '
+                  'fill="#2a2438"/><path d="M110,92 L106,100 L114,100 Z" fill="#2a2438"/>'
+                  '<path d="M88,58 L96,66 L92,72 M134,54 L128,62" fill="none" stroke="%s" stroke-width="2"/>' % INK)
+        if layer == "front":
+            o += ('<path d="M96,124 C104,120 118,120 124,124 M94,134 C104,130 120,130 126,134 M96,144 C104,140 118,140 '
+                  '124,144" fill="none" stroke="#8a8070" stroke-width="3.5" stroke-linecap="round"/>'
+                  '<path d="M110,118 L110,150" stroke="#8a8070" stroke-width="3"/>')
+    if f == "stone":
+        if layer == "back":
+            # a gargoyle's long pointed ears, swept back
+            o += ('<path d="M80,62 L50,26 L94,52 Z M126,48 L150,12 L142,58 Z" fill="%s" %s/>'
+                  % (shade(body, -0.1), _st()))
+        if layer == "head":
+            o += ('<path d="M78,66 C92,58 130,56 146,66 L144,72 C128,64 94,66 80,74 Z" fill="%s" %s/>'
+                  % (shade(body, -0.25), _st(2.5)))
+        if layer == "front":
+            o += ('<path d="M86,50 L94,60 L90,68 M138,100 L130,106 L134,114 M86,120 L96,128 L92,138 M118,150 L126,158" '
+                  'fill="none" stroke="%s" stroke-width="2.2"/>' % shade(body, -0.5))
+    if f == "fox":
+        if layer == "back":
+            o += ('<path d="M80,56 L70,14 L102,44 Z M118,44 L146,10 L142,56 Z" fill="%s" %s/>'
+                  '<path d="M82,48 L76,26 L94,44 Z M124,44 L140,24 L138,50 Z" fill="#fff0e0"/>' % (body, _st()))
+    if f == "hound":
+        if layer == "back":
+            o += ('<path d="M78,60 C60,50 48,66 52,96 C60,92 66,82 80,78 Z M130,48 C142,30 160,34 162,52 '
+                  'C154,54 146,60 140,66 Z" fill="%s" %s/>' % (shade(body, -0.2), _st()))
+        if layer == "front":
+            o += ('<path d="M122,86 C140,80 158,84 160,96 C160,106 146,110 130,106 Z" fill="%s" %s/>'
+                  '<ellipse cx="157" cy="90" rx="6" ry="5" fill="%s"/>' % (shade(body, 0.25), _st(2.5), INK))
+            o += ('<path d="M78,112 C94,124 124,124 140,110 L142,120 C124,134 92,134 76,122 Z" fill="#3a1a1a" %s/>'
+                  '<path d="M86,122 L84,132 L92,126 M104,126 L104,138 L110,128 M122,124 L126,134 L130,122" '
+                  'fill="#e6e6e6" %s/>' % (_st(2.5), _st(1.5)))
+    if f == "queen":
+        if layer == "back":
+            o += ('<path d="M74,70 C56,100 54,150 64,176 C76,160 80,170 90,160 C84,130 84,100 96,76 Z" fill="#5a1a6b" %s/>'
+                  % _st(2.5))
+        if layer == "front":
+            o += ('<path d="M90,112 C102,122 124,122 134,110" fill="none" stroke="#ffd23f" stroke-width="3"/>'
+                  '<path d="M112,118 L118,126 L112,134 L106,126 Z" fill="#ff3d7f" %s/>' % _st(2))
+    if f == "flame_lord":
+        if layer == "back":
+            for x, r in ((84, -30), (110, 0), (136, 30)):
+                o += ('<path transform="translate(%s,56) rotate(%s)" d="M0,4 C-16,0 -16,-22 -6,-36 C-6,-24 0,-22 2,-30 '
+                      'C6,-40 2,-48 -2,-56 C16,-48 22,-24 14,-8 C18,-10 18,-18 16,-24 C24,-10 16,6 0,4 Z" fill="#ff7a1f" '
+                      '%s/>' % (x, r, _st(2.5)))
+        if layer == "front":
+            o += ('<defs>%s</defs><path d="M74,112 C72,98 86,92 96,100 L92,118 Z M128,104 C136,94 152,98 150,112 '
+                  'L134,118 Z" fill="url(#%sau)" %s/>' % (_gold(uid), uid, _st(2.5)))
+    if f == "third_eye" and layer == "front":
+        o += ('<path d="M96,58 C104,46 124,46 132,58 C124,68 104,68 96,58 Z" fill="#fff" %s/>'
+              '<circle cx="116" cy="58" r="6" fill="#7df9ff" %s/><circle cx="116" cy="58" r="2.5" fill="%s"/>'
+              % (_st(2.5), _st(1.5), INK))
+    if f == "chaos":
+        if layer == "back":
+            import math
+            for k in range(6):
+                a = math.radians(200 + k * 28)
+                x, y = 110 + 58 * math.cos(a), 84 + 58 * math.sin(a)
+                o += '<circle cx="%.1f" cy="%.1f" r="7" fill="%s" %s/>' % (x, y, ("#ff3d7f", "#7df9ff", "#b37dff")[k % 3],
+                                                                         _st(2))
+            o += '<circle cx="110" cy="84" r="58" fill="none" stroke="#ff3d7f" stroke-width="2.5" opacity="0.8"/>'
+    if f == "emperor":
+        if layer == "back":
+            o += ('<defs>%s</defs><circle cx="110" cy="80" r="54" fill="none" stroke="%s" stroke-width="9"/>'
+                  '<circle cx="110" cy="80" r="54" fill="none" stroke="url(#%sau)" stroke-width="5"/>' % (_gold(uid), INK, uid))
+            o += ('<path d="M84,106 C54,128 44,160 34,188 C72,182 104,182 126,170 C120,146 112,122 104,108 Z" '
+                  'fill="#a3122e" %s/><path d="M36,184 C70,178 102,178 124,166" fill="none" stroke="#fff1e0" '
+                  'stroke-width="7"/><path d="M36,184 C70,178 102,178 124,166" fill="none" stroke="#ffd23f" '
+                  'stroke-width="2.5"/>' % _st())
+        if layer == "front":
+            o += ('<path d="M88,52 L84,18 L100,36 L110,10 L120,36 L136,18 L132,52 Z" fill="url(#%sau)" %s/>'
+                  '<circle cx="110" cy="40" r="4.5" fill="#e8303c" %s/><circle cx="95" cy="44" r="3" fill="#3d7be8"/>'
+                  '<circle cx="125" cy="44" r="3" fill="#3d7be8"/>' % (uid, _st(2.5), _st(1.5)))
+            o += ('<path d="M148,158 L158,74" stroke="%s" stroke-width="7" stroke-linecap="round"/><path d="M148,158 '
+                  'L158,74" stroke="#ffc21f" stroke-width="3.5" stroke-linecap="round"/><circle cx="158" cy="70" r="8" '
+                  'fill="#e8303c" %s/><path d="M150,66 L158,56 L166,66" fill="none" stroke="#ffc21f" stroke-width="3"/>'
+                  % (INK, _st(2.5)))
+            o += ('<path d="M74,112 C72,98 86,92 96,100 L92,118 Z M128,104 C136,94 152,98 150,112 L134,118 Z" '
+                  'fill="url(#%sau)" %s/>' % (uid, _st(2.5)))
+    return o
+
+
+def fox_tails(p, demon, uid):
+    """Nine fluffy tails fanned out behind the fox."""
+    import math
+    col = p["body"] if not demon else shade(hue_shift(p["body"], -0.02, 0.15), -0.12)
+    o = ""
+    for k in range(9):
+        a = -150 + k * 15
+        o += ('<g transform="translate(78,146) rotate(%s)"><path d="M0,0 C20,-10 44,-8 60,-2 C66,0 70,4 74,0 '
+              'C70,10 60,14 50,12 C34,10 16,8 0,6 Z" fill="%s" %s/><path d="M58,-1 C64,1 70,4 74,0 C70,10 62,12 56,10 Z" '
+              'fill="#fff6ea"/></g>' % (a, col, _st(2.5)))
+    return o
+
+
+def boss_rock_giant(b, mood, F):
+    c, d = b["body"], b["dark"]
+    moss = "#5f8a3a"
+    o = ""
+    # boulder fists on stony arms
+    o += '<path d="M70,132 L40,150 L26,196 L52,204 L64,170 L86,160 Z" %s/>' % _fl(d)
+    o += '<path d="M230,132 L262,150 L276,196 L250,204 L238,170 L214,160 Z" %s/>' % _fl(d)
+    o += '<path d="M10,200 L22,178 L52,174 L70,192 L66,226 L40,238 L14,226 Z" %s/>' % F
+    o += '<path d="M290,200 L278,178 L248,174 L230,192 L234,226 L260,238 L286,226 Z" %s/>' % F
+    # legs of stacked stone
+    o += '<path d="M96,238 L90,280 L138,282 L140,240 Z M164,240 L162,282 L212,280 L206,238 Z" %s/>' % _fl(d)
+    # the craggy body
+    o += ('<path d="M64,128 L92,100 L130,108 L170,98 L212,106 L240,132 L246,180 L230,232 L196,252 L150,258 '
+          'L104,250 L70,228 L56,180 Z" %s/>' % F)
+    o += ('<path d="M100,150 L120,170 L112,196 M190,140 L176,176 L196,204 M140,214 L160,236" fill="none" '
+          'stroke="%s" stroke-width="3.5" stroke-linecap="round"/>' % d)
+    o += ('<path d="M72,140 C80,124 100,118 110,124 C100,132 86,136 72,140 Z M200,110 C216,110 232,120 236,132 '
+          'C222,128 208,122 200,110 Z M120,248 C134,240 160,240 172,250 C156,254 136,254 120,248 Z" fill="%s" %s/>'
+          % (moss, _st(2)))
+    # the head: a boulder with a heavy brow
+    o += '<path d="M108,44 L140,28 L184,34 L206,62 L202,100 L176,116 L130,116 L104,98 L98,66 Z" %s/>' % F
+    o += '<path d="M112,46 C130,34 170,32 196,50 C180,44 140,44 112,46 Z" fill="%s" %s/>' % (moss, _st(2))
+    o += '<path d="M112,70 L148,64 L152,76 L114,82 Z M162,64 L198,70 L196,82 L160,76 Z" fill="%s"/>' % d
+    o += boss_eyes([(134, 84, 11), (178, 84, 11)], mood, "#ffb02e", "#3a1a00")
+    o += boss_mouth(156, 104, 40, mood, mood == "normal")
+    o += _sweat(mood, 214, 40)
+    return o

@@ -61,6 +61,24 @@ TEST_F(BossTest, FactoryIndexOutOfRangeAssertsAndGivesNoBoss) {
     }
 }
 
+// Without the shipped boss file there is no boss to build (a zero-filled record would be a
+// boss with no hit points): one log line, no assertion, no boss.
+TEST_F(BossTest, FactoryWithoutTheBossFileBuildsNoBoss) {
+    engine::Files& files = engine::Files::shared();
+    const std::vector<std::string> paths = files.searchPaths();
+    files.clearSearchPaths();
+    EnemyFactory* factory = EnemyFactory::create();
+    for (const std::string& p : paths) files.addSearchPath(p);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_FALSE(factory->isLoaded());
+    EXPECT_TRUE(logged("EnemyFactory: cannot read data/10EnemyModel.qzm"));
+    EXPECT_EQ(factory->getCurrEnemy(0), nullptr);
+    std::vector<Enemy*> all;
+    factory->getAllEnemy(all);
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(engine::assertionCount(), 0);
+}
+
 TEST_F(BossTest, PercentNeverBelowZero) {
     Enemy* boss = makeBoss(0);
     struct Case {

@@ -182,20 +182,20 @@ TEST_F(HeroBattleTest, TheOldBattlesDyingHeroNeverReachesTheNextBattle) {
     EXPECT_EQ(hero()->getHpCurr(), hero()->getHpInit());
 }
 
-TEST_F(HeroBattleTest, ABulletInTheSamePassAsTheOrbCallsTheTransformationOff) {
+TEST_F(HeroBattleTest, AHitDuringTheOpeningCallsTheTransformationOff) {
     startBattle();
     step(8);
-    boss()->launch3(hero());
-    ASSERT_FALSE(boss()->getBullets().empty());
-    // The pass takes the orb first, which snaps the hero to (40, 450), then the bullets.
-    boss()->getBullets()[0]->setPosition(50, 460);
     hero()->setPosition(40, 700);
     dropOnHero(CollisionBase::Stunt);
     const int lives = hero()->getHpCurr();
     step(1);
+    ASSERT_TRUE(in<RoleReadyMakeState>(hero()));
+    ASSERT_TRUE(in<GameStateRoleMack>(bll()));
+    // The collision pass now lets bullets pass once the orb is taken; should a hit still
+    // reach the hero in its opening, the battle must not stay transformed for good.
+    hero()->die();
     EXPECT_EQ(hero()->getHpCurr(), lives - 1);
     EXPECT_TRUE(in<RoleInvincibleState>(hero()));
-    EXPECT_TRUE(in<GameStateRoleMack>(bll()));
     EXPECT_EQ(hero()->getChildByTag(PlayRole::kMakeEffectTag), nullptr);
 
     step(114);  // the zoom is over: the battle runs again and the boss patrols

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "HeroTestEnv.h"
+#include "PlayRoleFactory.h"
+#include "PlayerBLL.h"
 #include "RoleDieState.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
@@ -290,8 +292,18 @@ TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
     engine::Node* lines = hero->getChildByTag(PlayRole::kMakeEffectTag);
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->getPosition(), engine::Vec2(200, 0));
+    auto entryFlashes = [&] {
+        int n = 0;
+        for (engine::Node* c : hero->getChildren())
+            if (auto* a = dynamic_cast<engine::Armature*>(c))
+                n += a->getAnimation()->getCurrentMovementID() == "bianshen";
+        return n;
+    };
+    EXPECT_EQ(entryFlashes(), 1);
+    step(36);
+    EXPECT_EQ(entryFlashes(), 0) << "the entry flash plays once and goes";
 
-    step(60);
+    step(24);
     hero->touch();  // touches do nothing while the world zooms in
     EXPECT_EQ(effects(kJumpSound), 0);
     EXPECT_EQ(hero->getKillPending(), 0);
@@ -301,4 +313,52 @@ TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
     step(1);  // the zoom's 0.2 + 1.5 + 0.2 s after the orb
     EXPECT_TRUE(in<RoleMackState>(hero));
     EXPECT_EQ(hero->getChildByTag(PlayRole::kMakeEffectTag), nullptr);
+}
+
+TEST_F(HeroTest, AChosenHeroThatDoesNotExistFallsBackToAnOwnedOneThenTheFirst) {
+    auto choose = [](int id) {
+        PlayerBLL* player = PlayerBLL::create();
+        player->getPlayerModel()->CurrRoleID = id;
+        ASSERT_TRUE(player->saveData());
+    };
+    auto own = [](int id, int owned) {
+        RoleBLL* roles = RoleBLL::create();
+        roles->getRoleModel(id)->IsBuy = owned;
+        ASSERT_TRUE(roles->saveData());
+    };
+    choose(5);
+    PlayRole* chosen = PlayRoleFactory::getCurrPlayRole();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->getModel()->RoleID, 5) << "a valid choice is used as it is";
+    EXPECT_FALSE(logged("PlayRoleFactory"));
+
+    own(1, 0);
+    own(3, 1);
+    own(7, 1);
+    choose(999);
+    PlayRole* owned = PlayRoleFactory::getCurrPlayRole();
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->getModel()->RoleID, 3);
+    EXPECT_TRUE(logged("no hero with RoleID 999"));
+    EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->CurrRoleID, 999) << "the record is kept";
+
+    own(3, 0);
+    own(7, 0);
+    PlayRole* first = PlayRoleFactory::getCurrPlayRole();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getModel()->RoleID, 1);
+    EXPECT_EQ(first->getHpCurr(), 3);
+}
+
+TEST_F(HeroTest, DyingMidJumpSlidesAndSpinsWhileTheJumpStillRises) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(5);
+    const engine::Vec2 at = hero->getPosition();
+    const float risen = at.y - 450;
+    hero->setHpCurr(1);
+    hero->die();
+    step(72);  // both moves run to their ends and add up
+    EXPECT_NEAR(hero->getPositionX(), at.x - 200, 1e-3);
+    EXPECT_NEAR(hero->getPositionY(), at.y + (110 - risen), 1e-3);
 }

@@ -142,14 +142,20 @@ std::vector<std::string> codeAssetPaths(std::vector<std::string>& unknownPattern
     std::set<std::string> paths;
     for (const std::string& lit : codeLiterals()) {
         if (lit.rfind("data/", 0) != 0 || endsWith(lit, "/")) continue;
+        // a quoted path in a comment ("beijing<id>_1/_2/_3.png") names no file
+        if (lit.find_first_of("<> ") != std::string::npos) continue;
         if (lit.find('%') == std::string::npos) {
             paths.insert(lit);
         } else if (lit.find("beijing%d_") != std::string::npos) {
-            for (int field = 1; field <= 3; ++field) {
-                std::string p = lit;
-                p.replace(p.find("%d"), 2, std::to_string(field));
-                paths.insert(p);
-            }
+            // the battlefield id, and the layer too when the code fills that in as well
+            for (int field = 1; field <= 3; ++field)
+                for (int part = 1; part <= 3; ++part) {
+                    std::string p = lit;
+                    p.replace(p.find("%d"), 2, std::to_string(field));
+                    if (p.find("%d") != std::string::npos)
+                        p.replace(p.find("%d"), 2, std::to_string(part));
+                    paths.insert(p);
+                }
         } else if (lit == "data/%s.qzm") {
             for (const std::string& name : kRecordFiles) paths.insert("data/" + name + ".qzm");
         } else {
@@ -458,16 +464,18 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
         EXPECT_TRUE(hasMovement(a, r->ActionFly, 1));
         EXPECT_TRUE(hasMovement(a, r->ActionMake, -1));
         EXPECT_TRUE(hasMovement(a, r->ActionKill, 1));  // each completed loop is one kill hit
-        // A hero about 80-120 points on the 640 x 960 canvas, measured on the parts shown
-        // as it flies: the hidden demon form and its aura reach much further.
+        // A hero about 80-135 points on the 640 x 960 canvas (great wings, capes and
+        // sceptres included), measured on the parts shown as it flies: the hidden demon
+        // form and its aura reach much further.
         Armature* hero = Armature::create(r->AnimateName);
         ASSERT_NE(hero, nullptr);
         const Rect box = shownBox(hero, a);
         EXPECT_GE(std::max(box.size.width, box.size.height), 80.f);
-        EXPECT_LE(std::max(box.size.width, box.size.height), 125.f);
+        EXPECT_LE(std::max(box.size.width, box.size.height), 135.f);
     }
     auto bosses = seedTable<EnemyModelBLL>();
     ASSERT_TRUE(bosses->isLoaded());
+    std::vector<float> bossSizes;
     for (int i = 0; i < bosses->getModelSize(); ++i) {
         const EnemyModel* e = bosses->getModel(i);
         SCOPED_TRACE(e->AnimateName);
@@ -482,9 +490,16 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
         Armature* boss = Armature::create(e->AnimateName);
         ASSERT_NE(boss, nullptr);
         const Rect box = boss->getBonesBox();
+        // the boss patrols the right of the screen: big, but never wider than half of it
         EXPECT_GE(std::max(box.size.width, box.size.height), 180.f);
-        EXPECT_LE(std::max(box.size.width, box.size.height), 300.f);
+        EXPECT_LE(std::max(box.size.width, box.size.height), 340.f);
+        bossSizes.push_back(box.size.width * box.size.height);
     }
+    // the last boss must look like the last: larger than any before it
+    ASSERT_FALSE(bossSizes.empty());
+    for (std::size_t i = 0; i + 1 < bossSizes.size(); ++i)
+        EXPECT_GT(bossSizes.back(), bossSizes[i] * 1.2f)
+            << "boss " << i + 1 << " is as big as the last";
     auto golds = seedTable<GoldModelBLL>();
     ASSERT_TRUE(golds->isLoaded());
     for (int i = 0; i < golds->getModelSize(); ++i) {
@@ -672,6 +687,37 @@ TEST_F(AssetPackTest, MessageBoxContentIsLegibleInBlack) {
     }
 }
 
+// A drawing that runs off its canvas on some sides but not all shows a straight cut there
+// (a wing sliced flat, a shadow with a flat bottom). Pictures that fill their canvas touch
+// all four edges; the rest must keep every edge clear. The battlefield layers and the
+// finger streak tile or stretch, and the lightning runs off the top of the screen.
+TEST_F(AssetPackTest, NoPictureIsCutAtItsEdge) {
+    const std::set<std::string> meetTheirEdges = {"data/guge/shandian/bolt.png",
+                                                  "data/imgs/daohen2.png"};
+    int checked = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kRes + "data")) {
+        if (e.path().extension() != ".png") continue;
+        const std::string rel = fs::relative(e.path(), kRes).generic_string();
+        if (meetTheirEdges.count(rel) || rel.rfind("data/imgs/beijing", 0) == 0) continue;
+        Texture* t = TextureCache::shared().get(rel);
+        ASSERT_FALSE(t->isPlaceholder()) << rel;
+        const auto& px = t->getPixels();
+        const int w = t->getWidth(), h = t->getHeight();
+        const auto alpha = [&](int x, int y) { return px[(std::size_t(y) * w + x) * 4 + 3]; };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = 0; x < w; ++x)
+            top = std::max<int>(top, alpha(x, 0)), bottom = std::max<int>(bottom, alpha(x, h - 1));
+        for (int y = 0; y < h; ++y)
+            left = std::max<int>(left, alpha(0, y)), right = std::max<int>(right, alpha(w - 1, y));
+        const int touching = (top > 64) + (bottom > 64) + (left > 64) + (right > 64);
+        EXPECT_TRUE(touching == 0 || touching == 4)
+            << rel << " is cut at its edge (top " << top << ", bottom " << bottom << ", left "
+            << left << ", right " << right << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+}
+
 // How a picture's far edge runs on into its near edge when copies are laid side by side
 // (`across`) or stacked: the few columns (or rows) either side of the join must change no
 // more than neighbouring columns do on average inside the picture, give or take a little.
@@ -786,6 +832,54 @@ TEST_F(AssetPackTest, MusicLoopsWithoutAClick) {
         << "the menu music lacks its gapless header";
     EXPECT_NE(head.find("LAME"), std::string::npos)
         << "the menu music lacks its encoder delay and padding";
+}
+
+double rmsDb(const std::vector<std::int16_t>& x, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    to = std::min(to, x.size());
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += double(x[i]) * x[i];
+    return 10 * std::log10(std::max(sum / double(std::max<std::size_t>(1, to - from)), 1e-9) /
+                           (32768.0 * 32768.0));
+}
+
+// The mix: every effect clearly above the music (5 dB or more, whole-file RMS) and the
+// effects within 4 dB of each other, so neither the transformation nor the coins sink
+// under the music; the transformation hits at once; coins, which come by the dozen, are
+// short; the battle loop is long enough (16 bars and more) not to wear on the ear. The
+// MP3 effects are measured by the sound tool (docs/asset-pipeline.md); these are the WAVs.
+TEST_F(AssetPackTest, EffectsSitAboveTheMusicAndCloseTogether) {
+    const auto load = [](const std::string& name) {
+        return pcm16(slurp(Files::shared().fullPath("data/sound/" + name)));
+    };
+    const std::vector<std::int16_t> music = load("beijingyinyue_youxi.wav");
+    ASSERT_GT(music.size(), 44100u);
+    EXPECT_GE(music.size(), std::size_t(25 * 44100))
+        << "the battle loop is under 16 bars at 144 bpm";
+    const double musicDb = rmsDb(music);
+    double lo = 0, hi = -200;
+    for (std::size_t i = 2; i < std::size(kSounds); ++i) {
+        const std::string name = kSounds[i];
+        if (name.size() < 4 || (name.compare(name.size() - 4, 4, ".wav") != 0 &&
+                                name.compare(name.size() - 4, 4, ".WAV") != 0))
+            continue;
+        const std::vector<std::int16_t> x = load(name);
+        ASSERT_FALSE(x.empty()) << name << " is not 16-bit mono PCM";
+        const double db = rmsDb(x);
+        EXPECT_GE(db, musicDb + 5) << name << " sinks under the music";
+        lo = std::min(lo, db);
+        hi = std::max(hi, db);
+    }
+    EXPECT_LE(hi - lo, 4.0) << "the effects span " << hi - lo << " dB";
+    const std::vector<std::int16_t> coin = load("jinbi.WAV");
+    EXPECT_LE(coin.size(), std::size_t(0.3 * 44100)) << "the coin sound rings too long";
+    for (const char* name : {"bianshen.WAV", "emo14_bianshen.WAV"}) {
+        const std::vector<std::int16_t> x = load(name);
+        // its first 30 ms are as loud as its loudest 30 ms, give or take 3 dB
+        double loudest = -200;
+        for (std::size_t at = 0; at + 1323 < x.size(); at += 441)
+            loudest = std::max(loudest, rmsDb(x, at, at + 1323));
+        EXPECT_GE(rmsDb(x, 0, 1323), loudest - 3) << name << " has a slow attack";
+    }
 }
 
 // Every Chinese (and other) character the game writes with the system font, in code, in

@@ -485,6 +485,59 @@ TEST_F(AssetScreenshotTest, Effects) {
     shoot("effects", 8);
 }
 
+// The transformation as the player sees it: the entry flash bursting round a hero, two
+// heroes in demon form and one striking.
+TEST_F(AssetScreenshotTest, Transformation) {
+    battlefield(scene_, 1, 0);
+    armature(scene_, "data/guge/hero01.ExportJson", "hero01", "fly", Vec2(140, 700));
+    armature(scene_, "data/guge/bianshen.ExportJson", "bianshen", "bianshen", Vec2(140, 700));
+    armature(scene_, "data/guge/hero01.ExportJson", "hero01", "make", Vec2(460, 700));
+    armature(scene_, "data/guge/hero15.ExportJson", "hero15", "make", Vec2(170, 380));
+    armature(scene_, "data/guge/hero09.ExportJson", "hero09", "kill", Vec2(440, 380));
+    shoot("transformation", 7);
+}
+
+// A boss volley on a battlefield: every enemy bullet scattered over the sky and the
+// slopes, beside the pickups, so hazards and rewards can be told apart at a glance.
+void volley(Scene* scene, int field, const EnemyModel* e) {
+    armature(scene, e->GugePath, e->AnimateName, e->ActionWait, Vec2(520, 560));
+    armature(scene, "data/guge/hero01.ExportJson", "hero01", "fly", Vec2(110, 520));
+    for (int i = 0; i < 12; ++i) {
+        char path[64];
+        if (i == 0)
+            std::snprintf(path, sizeof path, "data/imgs/boss_zidan.png");
+        else
+            std::snprintf(path, sizeof path, "data/imgs/boss_bullet_%02d.png", i);
+        for (int row = 0; row < 3; ++row)
+            sprite(scene, path, Vec2(40 + i * 50.f + row * 12, 880 - row * 260.f - (i % 3) * 24),
+                   1);
+    }
+    const char* pickups[] = {"data/imgs/gongji_1.png", "data/imgs/gongji_2.png",
+                             "data/imgs/gongji_3.png", "data/imgs/gongji_4.png",
+                             "data/imgs/qian.png",     "data/imgs/shengming.png"};
+    for (int i = 0; i < 6; ++i)
+        sprite(scene, pickups[i], Vec2(250 + (i % 3) * 70.f, 420 - (i / 3) * 70.f), 1);
+    (void)field;
+}
+
+TEST_F(AssetScreenshotTest, BulletsOnTheLavaField) {
+    battlefield(scene_, 1, 0);
+    volley(scene_, 1, seed<EnemyModelBLL>()->getModel(3));
+    shoot("bullets_battlefield_1", 4);
+}
+
+TEST_F(AssetScreenshotTest, BulletsOnTheNightField) {
+    battlefield(scene_, 2, 0);
+    volley(scene_, 2, seed<EnemyModelBLL>()->getModel(9));
+    shoot("bullets_battlefield_2", 4);
+}
+
+TEST_F(AssetScreenshotTest, BulletsOnTheIceField) {
+    battlefield(scene_, 3, 0);
+    volley(scene_, 3, seed<EnemyModelBLL>()->getModel(4));
+    shoot("bullets_battlefield_3", 4);
+}
+
 // Every hero in flight and in demon form, and every boss, on one sheet.
 TEST_F(AssetScreenshotTest, CastSheet) {
     scene_->addChild(ColorLayer::create(Rgba(58, 30, 92, 255)));
@@ -494,8 +547,8 @@ TEST_F(AssetScreenshotTest, CastSheet) {
         const RoleModel* r = roles->getModel(i);
         const float x = 107 + (i % 3) * 213.f;
         const float y = 900 - (i / 3) * 104.f;
-        armature(scene_, r->GugePath, r->AnimateName, r->ActionFly, Vec2(x - 46, y - 40), 0.85f);
-        armature(scene_, r->GugePath, r->AnimateName, r->ActionMake, Vec2(x + 46, y - 40), 0.85f);
+        armature(scene_, r->GugePath, r->AnimateName, r->ActionFly, Vec2(x - 58, y - 40), 0.75f);
+        armature(scene_, r->GugePath, r->AnimateName, r->ActionMake, Vec2(x + 44, y - 40), 0.6f);
     }
     for (int i = 0; i < 11; ++i) {
         const EnemyModel* e = bosses->getModel(i);

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "../GameTestSupport.h"
+#include "CollisionFactory.h"
 #include "Enemy.h"
 #include "EnemyBLL.h"
 #include "EnemyFactory.h"
 #include "GameBLL.h"
 #include "GameLayer.h"
+#include "GameStateRoleMack.h"
+#include "GameStateRun.h"
 #include "GoldObject.h"
 #include "PlayRole.h"
 #include "engine/core/Log.h"
@@ -180,4 +183,27 @@ TEST(EnemyUnlockTest, OnePastTheTableIsQuietOtherStrayIndicesAssert) {
         engine::setLogQuiet(false);
         EXPECT_EQ(engine::assertionCount(), c.assertions) << "index " << c.index;
     }
+}
+
+TEST_F(BattleTest, TransformedFramesDoNotCountTowardsTheNextBoss) {
+    keepAloft_ = true;
+    startBattle();
+    GameBLL::setToolsTimer(-1000);
+    boss()->setCurrHp(0);
+    stepUntil([this] { return boss() == nullptr; }, 60);
+    step(60);  // one second of the wait
+    CollisionBase* orb = CollisionFactory::createObject(CollisionBase::Stunt);
+    hero()->setPositionY(700);
+    const engine::Vec2 at = hero()->getRoleMapPosition() + engine::Vec2(-20, -20);
+    orb->setPosition(at);
+    orb->setCollisionRect(engine::Rect(at.x, at.y, 64, 64));
+    world()->addTools(orb);
+    step(1);
+    ASSERT_TRUE(bll()->getFSM()->isInState(GameStateRoleMack::instance()));
+    const float waited = GameBLL::getRespawnTimer();
+    stepUntil([this] { return bll()->getFSM()->isInState(GameStateRun::instance()); }, 60 * 30);
+    EXPECT_EQ(GameBLL::getRespawnTimer(), waited);
+    EXPECT_EQ(boss(), nullptr);
+    const int frames = stepUntil([this] { return boss() != nullptr; }, 400);
+    EXPECT_NEAR(frames, 300, 1);
 }

@@ -78,6 +78,7 @@ TEST_F(BattlePickupTest, EachPickupDoesItsOwnThing) {
         SCOPED_TRACE(c.name);
         launchBattle(1);
         startBattle();
+        engine::Audio::shared().recorder()->clear();
         ASSERT_NE(boss(), nullptr);
         boss()->setVolleyClock(-1000);  // keep the boss's own volleys out of the way
         boss()->launch4(hero());

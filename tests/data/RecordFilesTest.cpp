@@ -266,8 +266,6 @@ TEST_F(RecordFaults, IndicesOutsideTheTableWriteNothingAndAssert) {
         std::function<void()> run;
     };
     const Call calls[] = {
-        // The battle asks to unlock "the next boss" after the eleventh.
-        {"setUnLockEnemy(11)", [&] { enemies->setUnLockEnemy(11); }},
         {"setUnLockEnemy(12)", [&] { enemies->setUnLockEnemy(12); }},
         {"setUnLockEnemy(-1)", [&] { enemies->setUnLockEnemy(-1); }},
         {"setBuyRole(15)", [&] { roles->setBuyRole(15); }},
@@ -282,6 +280,11 @@ TEST_F(RecordFaults, IndicesOutsideTheTableWriteNothingAndAssert) {
         c.run();
         EXPECT_EQ(engine::assertionCount(), before + 1);
     }
+    // The battle asks to unlock "the next boss" after the eleventh of every cycle: one past
+    // the table, routine, so quiet — and it writes nothing either.
+    const int before = engine::assertionCount();
+    enemies->setUnLockEnemy(11);
+    EXPECT_EQ(engine::assertionCount(), before);
     EXPECT_EQ(bytesOf(RoleModelBLL::sandboxPath()), roleFile);
     EXPECT_EQ(bytesOf(EnemyModelBLL::sandboxPath()), enemyFile);
     EXPECT_EQ(bytesOf(ToolsModelBLL::sandboxPath()), toolsFile);

@@ -368,6 +368,22 @@ TEST_F(GameOver, FirstRevivalCostsThirtyGoldAndLaterOnesTwiceTheRevivalsInGems) 
     EXPECT_EQ(groundTouches_, 0);
 }
 
+TEST_F(GameOver, ARevivalWhosePaymentCannotBeSavedIsNotGiven) {
+    setBalances(100, 0);
+    // The player file's place is taken by a directory: reads fall back to the seed and
+    // every save fails.
+    std::filesystem::remove(sandbox(PlayerModel::kFileName));
+    std::filesystem::create_directories(sandbox(PlayerModel::kFileName));
+    const int seedGold = onDisk().Gold;
+    ASSERT_GE(seedGold, 30);
+    open(0, 0, 0, 0);
+    harness_->stepFrames(60);
+    press("Button_manxuefuhuo");
+    EXPECT_TRUE(codes.empty()) << "no revival without its payment saved";
+    EXPECT_TRUE(logged("could not be saved"));
+    EXPECT_EQ(onDisk().Gold, seedGold);
+}
+
 TEST_F(GameOver, ResultsCountUpThenTheRevivalIsMissed) {
     setBalances(1000, 1000);
     PopLoseLayer* pop = open(3, 57, 12, 0);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -87,7 +88,6 @@ TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
         {"--headless --seed x", "", 2, "--seed"},
         {"--headless --start battle:4", "", 2, "--start"},
         {"--headless --frames 10 --screenshot 20:/tmp/x.png", "", 2, "after the last frame"},
-        {"--headless --record r.txt", "", 2, "--record"},
         {"--headless --script", "", 2, "needs a value"},
         {"--headless --script S", "10 jump\n", 4, "line 1: unknown event 'jump'"},
         {"--headless --script S", "# fine\n5 tap\n3 tap\n", 4, "line 3: frame 3 comes before"},
@@ -167,6 +167,36 @@ TEST_F(Runner, StateSnapshotsAndScreenshotsOfABattle) {
                         "' --frames 120 --state '" + path("plain.json") + "'" + data("d2"));
     ASSERT_EQ(plain.status, 0) << plain.output;
     EXPECT_EQ(nlohmann::json::parse(readFile(path("plain.json"))), states[1]);
+}
+
+TEST_F(Runner, ScriptsWalkTheScreensAndPopUpsByName) {
+    // Logo, the comic skipped by its button, the store and a tab, the gallery, then a battle.
+    writeFile(path("flow.txt"),
+              "seed 4\n200 press Button_tiaoguo\n300 press Button_shangcheng_anniou\n"
+              "400 press Button_daoju_goumai\n460 press Button_exit_anniou\n"
+              "520 press Button_juese_anniou\n620 press Button_exit_anniou\n"
+              "700 press Button_paly_anniou\n800 tap\n");
+    Outcome r =
+        run("--headless --script '" + path("flow.txt") +
+            "' --frames 900 --state-every 10 --state '" + path("flow.jsonl") + "'" + data("d"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::map<int, std::string> seen;  // frame -> scene and top pop-up
+    std::istringstream lines(readFile(path("flow.jsonl")));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        std::string what = j["scene"].get<std::string>();
+        if (!j["popups"].empty()) what += "/" + j["popups"].back().get<std::string>();
+        seen[j["frame"].get<int>()] = what;
+    }
+    EXPECT_EQ(seen[100], "logo");
+    EXPECT_EQ(seen[150], "comic");
+    EXPECT_EQ(seen[250], "menu");
+    EXPECT_EQ(seen[350], "menu/PopStoreLayer");
+    EXPECT_EQ(seen[500], "menu");
+    EXPECT_EQ(seen[550], "menu/PopRoleLayer");
+    EXPECT_EQ(seen[650], "menu");
+    EXPECT_EQ(seen[750], "battle");
+    EXPECT_EQ(seen[900], "battle");
 }
 
 TEST_F(Runner, TwoBotRunsWithOneSeedAreIdentical) {

@@ -267,11 +267,9 @@ TEST_F(FlowTest, MenuButtonsOpenTheirPopupsAndTheOthersOnlyClick) {
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->getLocalZOrder(), 10000000);
     // The panel drops in from 320 points above its place.
-    const float settled = wheel->getRoot()->getPositionY();
-    EXPECT_GT(settled, 0.0f);
+    EXPECT_GT(wheel->getRoot()->getPositionY(), 200.0f) << "starts high";
     step(50);
     EXPECT_FLOAT_EQ(wheel->getRoot()->getPositionY(), 0.0f);
-    (void)settled;
     ASSERT_TRUE(press("Button_goumai_1", wheel));
     ASSERT_TRUE(press("Button_goumai_2", wheel));
     ASSERT_TRUE(press("Button_exit_anniou", wheel));

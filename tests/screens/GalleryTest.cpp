@@ -102,6 +102,11 @@ TEST_F(GalleryTest, OwnedHeroesWithTheMarkOnTheCurrentOne) {
 TEST_F(GalleryTest, ChoosingAHeroSavesItAndTheMenuShowsItWhenTheGalleryCloses) {
     PopRoleLayer* g = openGallery();
     ASSERT_NE(g, nullptr);
+    // The current hero's own row saves the same id again and replays the preview.
+    tapRow(rows(g)[1]);
+    EXPECT_EQ(savedRole(), ids_[1]);
+    ASSERT_NE(findIn<PlayRole>(g->getPreviewFrame()), nullptr);
+    EXPECT_LT(findIn<PlayRole>(g->getPreviewFrame())->getScale(), 0.3f);
     tapRow(rows(g)[2]);
     EXPECT_EQ(savedRole(), ids_[2]) << "saved at once";
     EXPECT_TRUE(marked(rows(g)[2]));

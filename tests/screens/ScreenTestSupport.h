@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate.h"
 #include "../GameTestSupport.h"
 #include "../data/DataTestEnv.h"
+#include "AppDelegate.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"

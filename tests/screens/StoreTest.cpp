@@ -163,6 +163,8 @@ TEST_F(StoreTest, UpgradePricesRiseWithTheLevelUntilTheFullyUpgradedMark) {
     std::vector<ToolsModel*> tools;
     ToolsBLL::getInstance()->getAllTools(tools);
     const int maxLevel = tools[1]->MaxLevel;
+    const int step0 = tools[0]->AddStep, value0 = tools[0]->AddValue;
+    const int step1 = tools[1]->AddStep, value1 = tools[1]->AddValue;
     ASSERT_GT(maxLevel, 1);
     ToolsBLL::destoryInstance();
     setToolLevel(1, maxLevel - 1);
@@ -193,7 +195,8 @@ TEST_F(StoreTest, UpgradePricesRiseWithTheLevelUntilTheFullyUpgradedMark) {
     ToolsBLL::getInstance()->getAllTools(saved);
     EXPECT_EQ(saved[0]->Level, 1);
     EXPECT_EQ(saved[1]->Level, maxLevel);
-    EXPECT_EQ(saved[1]->AddValue, tools.empty() ? 0 : saved[1]->AddValue);
+    EXPECT_EQ(saved[0]->AddValue, value0 + step0);
+    EXPECT_EQ(saved[1]->AddValue, value1 + step1) << "one level bought here";
 }
 
 TEST_F(StoreTest, GoldPacksCostGems) {
@@ -212,7 +215,16 @@ TEST_F(StoreTest, GoldPacksCostGems) {
     EXPECT_EQ(savedDiamond(), 5);
     EXPECT_EQ(savedGold(), 7 + pack->Gold);
     EXPECT_EQ(store->getDiamondLabel()->getString(), "5");
-    EXPECT_EQ(store->getGoldLabel()->getString(), std::to_string(7 + pack->Gold));
+    const std::string gold = std::to_string(7 + pack->Gold);
+    EXPECT_EQ(store->getGoldLabel()->getString(), gold);
+    // Reopened after a restart, the store shows the same balances.
+    closeStore();
+    resetGameSingletons();
+    show(MainMenuLayer::createScene());
+    store = openStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getDiamondLabel()->getString(), "5");
+    EXPECT_EQ(store->getGoldLabel()->getString(), gold);
 }
 
 // A purchase whose balance check passes but whose save fails takes nothing and gives

@@ -292,23 +292,36 @@ int Desktop::run() {
         pending_ -= due * interval;
         if (options_.maxSteps >= 0)
             due = int(std::min<std::int64_t>(due, options_.maxSteps - steps_));
-        // All but the last step only simulate; the last one is drawn.
-        while (due-- > 1 && !director.hasEnded()) step(skipped);
-        if (director.hasEnded()) break;
-        if (due == 0) {
+        // All but the last step only simulate; the last one is drawn. Events are read
+        // before every step, so what a step posts (or the player does meanwhile) is handled
+        // before the next one however many steps a pass runs: the same order on a loaded
+        // machine as on an idle one, and input lands on the step it was made in.
+        bool drewThisPass = false;
+        for (int i = 0; i < due; ++i) {
+            if (i > 0) {
+                while (SDL_PollEvent(&e)) handle(e);
+                if (background_ || quit_ || director.hasEnded()) break;
+            }
+            if (i + 1 < due) {
+                step(skipped);
+                if (director.hasEnded()) break;
+                continue;
+            }
             // The game may set its design size at launch or later; the mapping follows it.
             renderer_->setDesignSize(director.designSize());
             renderer_->beginFrame();
             step(*renderer_);
             renderer_->endFrame();
             ++drawn;
+            drewThisPass = true;
         }
+        if (director.hasEnded()) break;
         const bool lastStep = options_.maxSteps >= 0 && steps_ >= options_.maxSteps;
         if ((options_.maxFrames >= 0 && drawn >= options_.maxFrames) || lastStep) {
             if (!options_.screenshotPath.empty()) saveScreenshot();
             quit_ = true;
         }
-        SDL_RenderPresent(sdl_);
+        if (drewThisPass) SDL_RenderPresent(sdl_);
     }
     if (options_.beforeTeardown) options_.beforeTeardown(steps_);
     // Closing the window ends the game the same way its own exit button does; one more

@@ -1,0 +1,189 @@
+#include "engine/platform/web/WebAudio.h"
+
+#include <emscripten.h>
+
+#include "engine/platform/Files.h"
+
+// clang-format off
+EM_JS(void, ds_audio_init, (), {
+    if (Module.dsAudio) return;
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    var a = { ctx: null, buffers: {}, pending: {}, music: null, musicVolume: 1, effectsVolume: 1 };
+    Module.dsAudio = a;
+    if (!Ctx) { console.log('[demonsky] audio: no WebAudio in this browser'); return; }
+    a.ctx = new Ctx();
+    a.musicGain = a.ctx.createGain();
+    a.musicGain.connect(a.ctx.destination);
+    a.effectsGain = a.ctx.createGain();
+    a.effectsGain.connect(a.ctx.destination);
+    a.ctx.onstatechange = function() { console.log('[demonsky] audio ' + a.ctx.state); };
+    console.log('[demonsky] audio ' + a.ctx.state);
+    // Touch start carries no user activation; these do.
+    var wake = function() { if (a.ctx.state === 'suspended' && !a.hidden) a.ctx.resume(); };
+    ['pointerup', 'touchend', 'click', 'keydown'].forEach(function(type) {
+        window.addEventListener(type, wake, true);
+    });
+    a.load = function(path, then) {
+        if (a.buffers[path]) { then(a.buffers[path]); return; }
+        if (a.pending[path]) { a.pending[path].push(then); return; }
+        a.pending[path] = [then];
+        var bytes;
+        try { bytes = FS.readFile(path); } catch (e) {
+            console.log('[demonsky] audio: cannot read ' + path);
+            a.buffers[path] = null; delete a.pending[path]; return;
+        }
+        var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+        var done = function(buffer) {
+            a.buffers[path] = buffer;
+            var waiting = a.pending[path] || [];
+            delete a.pending[path];
+            waiting.forEach(function(f) { if (buffer) f(buffer); });
+        };
+        a.ctx.decodeAudioData(copy, done, function() {
+            console.log('[demonsky] audio: cannot decode ' + path);
+            done(null);
+        });
+    };
+    a.startMusic = function(m, offset) {
+        var src = a.ctx.createBufferSource();
+        src.buffer = m.buffer;
+        src.loop = m.loop;
+        src.connect(a.musicGain);
+        src.start(0, offset % m.buffer.duration);
+        m.source = src;
+        m.startedAt = a.ctx.currentTime - offset;
+    };
+});
+
+EM_JS(void, ds_music_play, (const char* p, int loop), {
+    var a = Module.dsAudio; if (!a || !a.ctx) return;
+    var path = UTF8ToString(p);
+    if (a.music && a.music.source) { try { a.music.source.stop(); } catch (e) {} }
+    var m = { path: path, loop: !!loop, paused: false, source: null, buffer: null, offset: 0 };
+    a.music = m;
+    a.load(path, function(buffer) {
+        if (a.music !== m) return;
+        m.buffer = buffer;
+        if (!m.paused) a.startMusic(m, 0);
+    });
+});
+
+EM_JS(void, ds_music_stop, (), {
+    var a = Module.dsAudio; if (!a || !a.music) return;
+    if (a.music.source) { try { a.music.source.stop(); } catch (e) {} }
+    a.music = null;
+});
+
+EM_JS(void, ds_music_pause, (), {
+    var a = Module.dsAudio; if (!a || !a.music || a.music.paused) return;
+    var m = a.music;
+    m.paused = true;
+    if (m.source) {
+        m.offset = a.ctx.currentTime - m.startedAt;
+        try { m.source.stop(); } catch (e) {}
+        m.source = null;
+    }
+});
+
+EM_JS(void, ds_music_resume, (), {
+    var a = Module.dsAudio; if (!a || !a.music || !a.music.paused) return;
+    var m = a.music;
+    m.paused = false;
+    if (m.buffer) a.startMusic(m, m.offset || 0);
+});
+
+EM_JS(void, ds_music_volume, (float v), {
+    var a = Module.dsAudio; if (!a || !a.ctx) return;
+    a.musicGain.gain.value = v;
+});
+
+EM_JS(void, ds_effects_volume, (float v), {
+    var a = Module.dsAudio; if (!a || !a.ctx) return;
+    a.effectsGain.gain.value = v;
+});
+
+EM_JS(void, ds_effect_play, (const char* p, int loop, float pitch, float pan, float gain), {
+    var a = Module.dsAudio; if (!a || !a.ctx) return;
+    // A sound played while the context waits for the first tap would all come out at once.
+    if (a.ctx.state !== 'running') return;
+    var path = UTF8ToString(p);
+    var asked = a.ctx.currentTime;
+    a.load(path, function(buffer) {
+        if (a.ctx.currentTime - asked > 0.25) return;
+        var src = a.ctx.createBufferSource();
+        src.buffer = buffer;
+        src.loop = !!loop;
+        src.playbackRate.value = pitch > 0 ? pitch : 1;
+        var g = a.ctx.createGain();
+        g.gain.value = gain;
+        var out = g;
+        if (pan !== 0 && a.ctx.createStereoPanner) {
+            var panner = a.ctx.createStereoPanner();
+            panner.pan.value = Math.max(-1, Math.min(1, pan));
+            g.connect(panner);
+            out = panner;
+        }
+        src.connect(g);
+        out.connect(a.effectsGain);
+        src.start(0);
+    });
+});
+
+EM_JS(void, ds_effect_preload, (const char* p), {
+    var a = Module.dsAudio; if (!a || !a.ctx) return;
+    a.load(UTF8ToString(p), function() {});
+});
+
+EM_JS(void, ds_audio_hidden, (int hidden), {
+    var a = Module.dsAudio; if (!a || !a.ctx) return;
+    a.hidden = !!hidden;
+    if (hidden && a.ctx.state === 'running') a.ctx.suspend();
+    if (!hidden && a.ctx.state === 'suspended' && navigator.userActivation &&
+        navigator.userActivation.hasBeenActive) a.ctx.resume();
+});
+// clang-format on
+
+namespace engine::web {
+
+namespace {
+std::string resolve(const std::string& path) {
+    return Files::shared().fullPath(path);
+}
+}  // namespace
+
+std::unique_ptr<AudioBackend> WebAudioBackend::create() {
+    ds_audio_init();
+    return std::unique_ptr<AudioBackend>(new WebAudioBackend());
+}
+
+void WebAudioBackend::playMusic(const std::string& path, bool loop) {
+    ds_music_play(resolve(path).c_str(), loop ? 1 : 0);
+}
+void WebAudioBackend::stopMusic() {
+    ds_music_stop();
+}
+void WebAudioBackend::pauseMusic() {
+    ds_music_pause();
+}
+void WebAudioBackend::resumeMusic() {
+    ds_music_resume();
+}
+void WebAudioBackend::setMusicVolume(float volume) {
+    ds_music_volume(volume);
+}
+void WebAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                 float gain) {
+    ds_effect_play(resolve(path).c_str(), loop ? 1 : 0, pitch, pan, gain);
+}
+void WebAudioBackend::preloadEffect(const std::string& path) {
+    ds_effect_preload(resolve(path).c_str());
+}
+void WebAudioBackend::setEffectsVolume(float volume) {
+    ds_effects_volume(volume);
+}
+
+void suspendAudio(bool hidden) {
+    ds_audio_hidden(hidden ? 1 : 0);
+}
+
+}  // namespace engine::web

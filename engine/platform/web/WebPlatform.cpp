@@ -1,0 +1,263 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebMedia.h"
+#include "engine/platform/web/WebRenderer.h"
+#include "engine/scene/Director.h"
+
+// clang-format off
+// One pointer at a time, from the canvas; coordinates arrive in design points.
+EM_JS(void, ds_install_input, (float designW, float designH), {
+    var canvas = Module.canvas;
+    var active = null;
+    var toDesign = function(e) {
+        var r = canvas.getBoundingClientRect();
+        return [(e.clientX - r.left) / r.width * designW,
+                designH - (e.clientY - r.top) / r.height * designH];
+    };
+    var send = function(phase, e) {
+        var p = toDesign(e);
+        Module._demonsky_pointer(phase, p[0], p[1]);
+    };
+    canvas.addEventListener('pointerdown', function(e) {
+        e.preventDefault();
+        if (active !== null) return;
+        active = e.pointerId;
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+        send(0, e);
+    });
+    canvas.addEventListener('pointermove', function(e) {
+        if (e.pointerId !== active) return;
+        e.preventDefault();
+        send(1, e);
+    });
+    var end = function(phase) {
+        return function(e) {
+            if (e.pointerId !== active) return;
+            e.preventDefault();
+            active = null;
+            send(phase, e);
+        };
+    };
+    canvas.addEventListener('pointerup', end(2));
+    canvas.addEventListener('pointercancel', end(3));
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    window.addEventListener('keydown', function(e) {
+        if (e.key !== 'Escape' && e.key !== 'GoBack' && e.key !== 'BrowserBack') return;
+        e.preventDefault();
+        if (!e.repeat) Module._demonsky_key(1);
+    });
+    window.addEventListener('keyup', function(e) {
+        if (e.key !== 'Escape' && e.key !== 'GoBack' && e.key !== 'BrowserBack') return;
+        e.preventDefault();
+        Module._demonsky_key(0);
+    });
+    document.addEventListener('visibilitychange', function() {
+        Module._demonsky_visibility(document.hidden ? 1 : 0);
+    });
+});
+
+// The drawing buffer follows the canvas's size on screen in device pixels, capped at the
+// design height on its longer side: the pictures and labels are made at design size, so more
+// pixels would only cost fill rate (which a phone's browser, or a software one, lacks) for
+// no sharper picture. The page may raise the cap (Module.maxCanvasSide).
+EM_JS(int, ds_fit_canvas, (), {
+    var canvas = Module.canvas;
+    var dpr = Math.min(window.devicePixelRatio || 1, 3);
+    var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    var scale = Math.min(1, (Module.maxCanvasSide || 960) / Math.max(w, h));
+    w = Math.max(1, Math.round(w * scale));
+    h = Math.max(1, Math.round(h * scale));
+    if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+    return (w << 16) | h;
+});
+
+EM_JS(void, ds_first_frame, (), {
+    var at = performance.now();
+    console.log('[demonsky] first frame ' + at.toFixed(0) + ' ms');
+    if (Module.onFirstFrame) Module.onFirstFrame(at);
+});
+
+EM_JS(void, ds_no_webgl, (), {
+    if (Module.onNoWebGL) Module.onNoWebGL();
+});
+// clang-format on
+
+namespace engine::web {
+
+namespace {
+
+struct Loop {
+    Application* app = nullptr;
+    WebRenderer renderer;
+    NullRenderer skipped;
+    double last = 0;
+    double pending = 0;
+    bool hidden = false;
+    bool firstDrawn = false;
+    std::uint64_t frames = 0;
+    // Per drawn frame: time since the previous one, and the game's own time in it (updates,
+    // actions and building the draw batches), in milliseconds.
+    std::vector<float> intervals, gameTimes;
+};
+
+Loop* g_loop = nullptr;
+constexpr int kMaxCatchUpSteps = 4;
+constexpr std::size_t kStatsKept = 60 * 120;
+
+void keep(std::vector<float>& v, float x) {
+    if (v.size() >= kStatsKept) v.erase(v.begin(), v.begin() + kStatsKept / 2);
+    v.push_back(x);
+}
+
+void tick(void*) {
+    Loop& L = *g_loop;
+    Director& director = Director::shared();
+    const double now = emscripten_get_now();
+    if (L.hidden || director.hasEnded()) {
+        L.last = now;
+        return;
+    }
+    const double interval = director.frameInterval();
+    const double elapsed = L.last > 0 ? (now - L.last) / 1000.0 : interval;
+    if (L.firstDrawn) keep(L.intervals, float(elapsed * 1000.0));
+    L.last = now;
+    // Frames come at the display's rate; the game steps at its own fixed rate, and a
+    // stall does not turn into a burst of catch-up steps.
+    L.pending = std::min(L.pending + elapsed, kMaxCatchUpSteps * interval);
+    // A display a hair faster than 60 Hz must not skip a draw now and then.
+    int due = int((L.pending + 0.002) / interval);
+    if (due == 0) return;
+    L.pending = std::max(0.0, L.pending - due * interval);
+
+    const int packed = ds_fit_canvas();
+    const int w = packed >> 16, h = packed & 0xFFFF;
+    director.setFrameSize(Size(float(w), float(h)));
+    const double t0 = emscripten_get_now();
+    while (due-- > 1 && !director.hasEnded()) director.frame(float(interval), L.skipped);
+    L.renderer.beginFrame(w, h);
+    director.frame(float(interval), L.renderer);
+    L.renderer.endFrame();
+    keep(L.gameTimes, float(emscripten_get_now() - t0));
+    ++L.frames;
+    if (!L.firstDrawn) {
+        L.firstDrawn = true;
+        ds_first_frame();
+    }
+}
+
+float percentile(std::vector<float> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+}  // namespace
+
+bool runWeb(Application& app) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = false;
+    attrs.depth = false;
+    attrs.stencil = false;
+    attrs.antialias = false;
+    attrs.premultipliedAlpha = false;
+    // Lets the page (and its test) read back what the last frame showed.
+    attrs.preserveDrawingBuffer = true;
+    attrs.majorVersion = 1;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
+    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+        log("No WebGL in this browser");
+        ds_no_webgl();
+        return false;
+    }
+    static Loop loop;
+    g_loop = &loop;
+    loop.app = &app;
+    installMedia();
+    Audio::shared().setBackend(WebAudioBackend::create());
+    if (!loop.renderer.init(Director::shared().designSize())) {
+        ds_no_webgl();
+        return false;
+    }
+    if (!app.didFinishLaunching()) {
+        log("The game did not start");
+        return false;
+    }
+    const Size design = Director::shared().designSize();
+    ds_install_input(design.width, design.height);
+    emscripten_set_main_loop_arg(&tick, nullptr, 0, 0);
+    return true;
+}
+
+}  // namespace engine::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void demonsky_pointer(int phase, float x, float y) {
+    using engine::TouchPhase;
+    const TouchPhase p = phase == 0   ? TouchPhase::Began
+                         : phase == 1 ? TouchPhase::Moved
+                         : phase == 2 ? TouchPhase::Ended
+                                      : TouchPhase::Cancelled;
+    engine::InputDispatcher::shared().queueTouch(p, 0, engine::Vec2(x, y));
+}
+
+EMSCRIPTEN_KEEPALIVE void demonsky_key(int pressed) {
+    engine::InputDispatcher::shared().queueKey(engine::kKeyBack, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void demonsky_visibility(int hidden) {
+    using engine::web::g_loop;
+    if (!g_loop || g_loop->hidden == (hidden != 0)) return;
+    g_loop->hidden = hidden != 0;
+    if (hidden) {
+        if (g_loop->app) g_loop->app->didEnterBackground();
+        engine::web::suspendAudio(true);
+    } else {
+        engine::web::suspendAudio(false);
+        if (g_loop->app) g_loop->app->willEnterForeground();
+        // Time away is not played back.
+        g_loop->last = emscripten_get_now();
+        g_loop->pending = 0;
+    }
+}
+
+// {"frames", "intervalMedian", "intervalWorst", "gameMedian", "gameWorst"} over the last
+// `seconds` of drawn frames, in milliseconds. The string lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* demonsky_frame_stats(int seconds) {
+    static std::string out;
+    using engine::web::g_loop;
+    if (!g_loop) return "{}";
+    const std::size_t n = std::size_t(std::max(1, seconds) * 60);
+    auto tail = [n](const std::vector<float>& v) {
+        return std::vector<float>(v.end() - std::ptrdiff_t(std::min(n, v.size())), v.end());
+    };
+    const auto iv = tail(g_loop->intervals), gt = tail(g_loop->gameTimes);
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"frames\":%llu,\"intervalMedian\":%.3f,\"intervalWorst\":%.3f,"
+                  "\"gameMedian\":%.3f,\"gameWorst\":%.3f,\"samples\":%zu}",
+                  static_cast<unsigned long long>(g_loop->frames),
+                  double(engine::web::percentile(iv, 0.5)),
+                  double(iv.empty() ? 0 : *std::max_element(iv.begin(), iv.end())),
+                  double(engine::web::percentile(gt, 0.5)),
+                  double(gt.empty() ? 0 : *std::max_element(gt.begin(), gt.end())), iv.size());
+    out = buf;
+    return out.c_str();
+}
+
+}  // extern "C"

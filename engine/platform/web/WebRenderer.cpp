@@ -1,0 +1,305 @@
+#include "engine/platform/web/WebRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine::web {
+
+namespace {
+
+WebRenderer* g_live = nullptr;
+
+const char* kVertexShader = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec2 uScale;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos * uScale - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUv) * vColor;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(s, sizeof info - 1, nullptr, info);
+        log("Renderer: shader does not compile: %s", info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// Transparent pixels take their visible neighbours' colour, so linear filtering fades a
+// scaled or rotated sprite's edge in its own colour instead of towards black (as on the
+// desktop). Alpha is untouched.
+std::vector<std::uint8_t> bleedEdges(const std::vector<std::uint8_t>& px, int w, int h) {
+    std::vector<std::uint8_t> out(px);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = (std::size_t(y) * w + x) * 4;
+            if (px[i + 3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int ny = y + dy;
+                if (ny < 0 || ny >= h) continue;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    if (nx < 0 || nx >= w || (dx == 0 && dy == 0)) continue;
+                    const std::size_t j = (std::size_t(ny) * w + nx) * 4;
+                    if (px[j + 3] == 0) continue;
+                    r += px[j];
+                    g += px[j + 1];
+                    b += px[j + 2];
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            out[i] = std::uint8_t(r / n);
+            out[i + 1] = std::uint8_t(g / n);
+            out[i + 2] = std::uint8_t(b / n);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool WebRenderer::init(Size designSize) {
+    design_ = designSize;
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, 0, "aPos");
+    glBindAttribLocation(program_, 1, "aUv");
+    glBindAttribLocation(program_, 2, "aColor");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        log("Renderer: shader program does not link");
+        return false;
+    }
+    uTexture_ = glGetUniformLocation(program_, "uTexture");
+    uScale_ = glGetUniformLocation(program_, "uScale");
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    // Untextured triangles sample one white pixel, so one shader draws both kinds.
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    vertices_.reserve(8192);
+    indices_.reserve(12288);
+    g_live = this;
+    Texture::setReleaseHook(&WebRenderer::onTextureReleased);
+    return true;
+}
+
+WebRenderer::~WebRenderer() {
+    if (g_live == this) {
+        g_live = nullptr;
+        Texture::setReleaseHook({});
+    }
+    for (auto& t : textures_) glDeleteTextures(1, &t.second);
+}
+
+void WebRenderer::onTextureReleased(std::uint64_t id) {
+    if (g_live) g_live->forget(id);
+}
+
+void WebRenderer::forget(std::uint64_t id) {
+    failed_.erase(id);
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    if (batchTexture_ == it->second) flush();
+    glDeleteTextures(1, &it->second);
+    textures_.erase(it);
+}
+
+void WebRenderer::beginFrame(int width, int height, const Rgba& clear) {
+    width_ = width;
+    height_ = height;
+    calls_ = 0;
+    clips_.clear();
+    clippedOut_ = false;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniform1i(uTexture_, 0);
+    glUniform2f(uScale_, 2.0f / design_.width, 2.0f / design_.height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glEnable(GL_BLEND);
+}
+
+void WebRenderer::endFrame() {
+    flush();
+}
+
+unsigned WebRenderer::textureFor(const Texture* texture) {
+    auto it = textures_.find(texture->getId());
+    if (it != textures_.end()) return it->second;
+    if (failed_.count(texture->getId())) return 0;
+    const int w = texture->getWidth(), h = texture->getHeight();
+    if (w <= 0 || h <= 0 || texture->getPixels().size() != std::size_t(w) * h * 4) {
+        log("Renderer: cannot upload picture '%s' (%d x %d)", texture->getPath().c_str(), w, h);
+        failed_.insert(texture->getId());
+        return 0;
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    const std::vector<std::uint8_t> bled = bleedEdges(texture->getPixels(), w, h);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bled.data());
+    // WebGL 1 cannot repeat or mip-map pictures of any size; clamping and linear filtering
+    // work for every size and keep rotated sprites smooth.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textures_.emplace(texture->getId(), t);
+    return t;
+}
+
+void WebRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
+                                std::size_t vertexCount, const std::uint16_t* indices,
+                                std::size_t indexCount, BlendMode blend) {
+    if (clippedOut_ || vertexCount == 0 || indexCount < 3) return;
+    unsigned gl = white_;
+    if (texture) {
+        gl = textureFor(texture);
+        if (!gl) return;
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) {
+            if (!warnedIndices_) {
+                log("Renderer: triangle index %u beyond %zu vertices; call dropped",
+                    unsigned(indices[i]), vertexCount);
+                warnedIndices_ = true;
+            }
+            return;
+        }
+    }
+    if (gl != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > 65535) {
+        flush();
+        batchTexture_ = gl;
+        batchBlend_ = blend;
+    }
+    const auto base = static_cast<std::uint16_t>(vertices_.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        vertices_.push_back(
+            GpuVertex{v.x, v.y, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
+    }
+    const std::size_t whole = indexCount - indexCount % 3;
+    for (std::size_t i = 0; i < whole; ++i)
+        indices_.push_back(static_cast<std::uint16_t>(base + indices[i]));
+}
+
+void WebRenderer::flush() {
+    if (indices_.empty()) {
+        vertices_.clear();
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    // Pictures hold straight (not premultiplied) alpha.
+    if (batchBlend_ == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GpuVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(std::uint16_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<const void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<const void*>(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<const void*>(16));
+    glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++calls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void WebRenderer::pushClip(const Rect& designRect) {
+    flush();
+    const float sx = design_.width > 0 ? width_ / design_.width : 1;
+    const float sy = design_.height > 0 ? height_ / design_.height : 1;
+    // Design space and GL's window space both have y up.
+    Rect r(std::floor(designRect.minX() * sx), std::floor(designRect.minY() * sy), 0, 0);
+    r.size.width = std::ceil(designRect.maxX() * sx) - r.origin.x;
+    r.size.height = std::ceil(designRect.maxY() * sy) - r.origin.y;
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        const float x0 = std::max(r.minX(), o.minX()), y0 = std::max(r.minY(), o.minY());
+        const float x1 = std::min(r.maxX(), o.maxX()), y1 = std::min(r.maxY(), o.maxY());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void WebRenderer::popClip() {
+    flush();
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void WebRenderer::applyClip() {
+    if (clips_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        clippedOut_ = false;
+        return;
+    }
+    const Rect& r = clips_.back();
+    clippedOut_ = r.size.width <= 0 || r.size.height <= 0;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(r.origin.x), GLint(r.origin.y), GLsizei(std::max(0.0f, r.size.width)),
+              GLsizei(std::max(0.0f, r.size.height)));
+}
+
+}  // namespace engine::web
