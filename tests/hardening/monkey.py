@@ -8,6 +8,7 @@ has had the requested game time, or the run budget is spent. Any sanitizer repor
 unexpected exit status fails the whole run.
 
     tests/hardening/monkey.py --binary build/asan/app/demon-sky [--minutes 10] [--runs 200]
+                              [--jobs 4]
 
 Screen time comes from the runner's state snapshots (`scene` plus the front pop-up), taken
 every 30 frames. A few frames in each run are drawn for real (screenshots), the rest through
@@ -16,6 +17,7 @@ the runner's null renderer.
 
 import argparse
 import collections
+import concurrent.futures
 import json
 import os
 import random
@@ -122,6 +124,7 @@ def main():
     ap.add_argument("--minutes", type=float, default=10)
     ap.add_argument("--runs", type=int, default=200)
     ap.add_argument("--keep", action="store_true", help="keep every run's files")
+    ap.add_argument("--jobs", type=int, default=4)
     args = ap.parse_args()
     need = int(args.minutes * 60 * 60)
     work = tempfile.mkdtemp(prefix="demonsky-monkey-")
@@ -131,28 +134,35 @@ def main():
     all_asserts = collections.Counter()
     runs = 0
     frames = 0
-    for i in range(args.runs):
-        seed = 1000 + i
-        start = starts[i % len(starts)]
-        code, last, screens, reports, asserts, err, run_dir = one_run(args.binary, seed, start,
-                                                                      work)
-        all_asserts.update(asserts)
-        runs += 1
-        frames += last
-        total.update(screens)
-        ok = code == 0 and not reports
-        print("run %3d seed %d start %-9s exit %d frames %6d %s" %
-              (i, seed, start or "game", code, last, "ok" if ok else "REPORT"), flush=True)
-        if not ok:
-            failures += 1
-            print("\n".join(reports[:20] or err.splitlines()[-20:]))
-            print("  kept in", run_dir)
-        elif not args.keep:
-            shutil.rmtree(run_dir, ignore_errors=True)
-        # Enough once the menu, every battle and every pop-up seen so far have had their time.
-        if i >= len(starts) * 2 and all(v >= need for k, v in total.items()
-                                        if not k.startswith(("logo", "comic", "none"))):
-            break
+    # Runs go in waves of --jobs at once; the stop test is made after each wave.
+    i = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        while i < args.runs:
+            wave = list(range(i, min(args.runs, i + args.jobs)))
+            i = wave[-1] + 1
+            futures = [(k, pool.submit(one_run, args.binary, 1000 + k, starts[k % len(starts)],
+                                       work)) for k in wave]
+            for k, fut in futures:
+                code, last, screens, reports, asserts, err, run_dir = fut.result()
+                all_asserts.update(asserts)
+                runs += 1
+                frames += last
+                total.update(screens)
+                ok = code == 0 and not reports
+                print("run %3d seed %d start %-9s exit %d frames %6d %s" %
+                      (k, 1000 + k, starts[k % len(starts)] or "game", code, last,
+                       "ok" if ok else "REPORT"), flush=True)
+                if not ok:
+                    failures += 1
+                    print("\n".join(reports[:20] or err.splitlines()[-20:]))
+                    print("  kept in", run_dir)
+                elif not args.keep:
+                    shutil.rmtree(run_dir, ignore_errors=True)
+            # Enough once the menu, every battle and every pop-up seen so far have had their
+            # time.
+            if runs >= len(starts) * 2 and all(v >= need for k, v in total.items()
+                                               if not k.startswith(("logo", "comic", "none"))):
+                break
     print("\n%d runs, %d game frames (%.1f game minutes), %d with a report" %
           (runs, frames, frames / 3600.0, failures))
     print("game time per screen (scene/front pop-up):")
