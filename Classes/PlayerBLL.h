@@ -21,11 +21,15 @@ public:
 
     // Purchases and revivals: a negative price, or one above the balance, is refused and
     // changes nothing; otherwise the balance drops by the price and the record is saved.
-    // True when the balance changed.
+    // True only when the new balance was saved: a failed save puts the old balance back.
     bool spendGold(int price);
     bool spendDiamond(int price);
-    // Banks coins won in battle: stops at int's maximum, a negative amount is ignored.
-    void addGold(int amount);
+    // Banks coins won in battle: stops at int's maximum, a negative amount is refused. True
+    // when saved; a failed save puts the old balance back.
+    bool addGold(int amount);
+    // A gold pack: `gemPrice` gems for `gold` coins in one save, both or neither (refused for
+    // negative values or too few gems; the gold saturates).
+    bool exchangeDiamondForGold(int gemPrice, int gold);
 
     PlayerModelBLL& modelBLL() { return models_; }
 

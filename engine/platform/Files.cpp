@@ -183,6 +183,15 @@ bool Files::writeAtomically(const std::string& path, const void* data, std::size
         log("Files: cannot replace %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
+    // The rename itself lives in the directory: flush that too, so a power cut right after
+    // a save cannot bring the old file back. Best effort; not every file system allows it.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
     return true;
 }
 

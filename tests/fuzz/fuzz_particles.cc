@@ -1,5 +1,5 @@
 // Property-list particle emitters: parsed, then run for two seconds at 60 steps a second and
-// drawn each step. No vertex may be NaN or infinite.
+// drawn every tenth step. No vertex may be NaN or infinite.
 #include "FuzzSupport.h"
 #include "engine/scene/ParticleSystem.h"
 
@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::CheckingRenderer r(true);
         for (int i = 0; i < 120 && p; ++i) {
             p->update(1.0f / 60);
-            p->draw(r, engine::Transform2D::identity());
+            // Drawn every tenth step: a full pool of 16,000 particles is 64,000 checked
+            // vertices a draw, too slow under the sanitizers to check every step.
+            if (i % 10 == 9) p->draw(r, engine::Transform2D::identity());
         }
     }
     fuzz::endInput();

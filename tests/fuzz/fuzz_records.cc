@@ -2,6 +2,7 @@
 // (first byte picks the file), then the store built on it and every query and change the
 // game makes run over whatever the file held.
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 #include "DiamondBLL.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             GoldBLL::getInstance()->getAllGold(all);
             PlayerBLL* p = PlayerBLL::create();
             for (GoldModel* g : all) {
-                if (p->spendDiamond(g->Price)) p->addGold(g->Gold);
+                p->exchangeDiamondForGold(g->Price, g->Gold);
             }
             GoldBLL::destoryInstance();
             break;
@@ -92,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ToolsBLL::destoryInstance();
             break;
         }
+    }
+    // Every damaged copy is kept aside under a new name; across millions of inputs they would
+    // pile up (and make each next name a longer search), so the harness clears them.
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(paths[0]).parent_path(), ec)) {
+        if (entry.path().string().find(".damaged") != std::string::npos)
+            std::filesystem::remove(entry.path(), ec);
     }
     fuzz::endInput();
     return 0;

@@ -215,11 +215,36 @@ TEST_F(SaveHardening, SpendingAndBankingNeverPayThePlayerOrWrap) {
     EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Diamond, 0);  // saved
 
     m->Gold = INT_MAX - 10;
-    player->addGold(100);
+    EXPECT_TRUE(player->addGold(100));
     EXPECT_EQ(m->Gold, INT_MAX);
-    player->addGold(-5);
+    EXPECT_FALSE(player->addGold(-5));
     EXPECT_EQ(m->Gold, INT_MAX);
     EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Gold, INT_MAX);
+
+    m->Gold = 10;
+    m->Diamond = 5;
+    EXPECT_FALSE(player->exchangeDiamondForGold(6, 100));
+    EXPECT_FALSE(player->exchangeDiamondForGold(1, -100));
+    EXPECT_TRUE(player->exchangeDiamondForGold(5, 100));
+    EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Gold, 110);
+    EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Diamond, 0);
+}
+
+// A spend or gain whose save fails leaves the balance as it was, in memory and on disk.
+TEST_F(SaveHardening, AFailedSaveUndoesTheSpendOrGain) {
+    PlayerBLL* player = PlayerBLL::create();
+    PlayerModel* m = player->getPlayerModel();
+    m->Gold = 50;
+    m->Diamond = 5;
+    ASSERT_TRUE(player->saveData());
+    std::filesystem::create_directory(sandbox(PlayerModel::kFileName) + ".tmp");
+    EXPECT_FALSE(player->spendGold(20));
+    EXPECT_FALSE(player->spendDiamond(2));
+    EXPECT_FALSE(player->addGold(7));
+    EXPECT_FALSE(player->exchangeDiamondForGold(1, 10));
+    EXPECT_EQ(m->Gold, 50);
+    EXPECT_EQ(m->Diamond, 5);
+    EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Gold, 50);
 }
 
 // The gallery lists the bosses marked exactly 1, nothing else that is non-zero.
