@@ -220,6 +220,12 @@ check(s.battle && s.battle.mapX !== startMap, `the map scrolls (mapX ${startMap}
 check(bossSeen, 'a boss comes on stage');
 check(distinct(after) > 40, `the canvas shows a picture (${distinct(after)} colours)`);
 check(changed(before, after) > 0.05, `the picture moves (${(100 * changed(before, after)).toFixed(0)} % of samples changed)`);
+const sound = await page.evaluate(() => {
+  const a = Module.dsAudio;
+  return { state: a.ctx.state, effects: a.effectsStarted, music: !!(a.music && a.music.source) };
+});
+check(sound.state === 'running' && sound.music && sound.effects > 0,
+  `the battle sounds: context ${sound.state}, music ${sound.music ? 'playing' : 'silent'}, ${sound.effects} effects`);
 const stats = await page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_frame_stats(30))));
 const errors = lines.filter(l => /pageerror|Assert failed|abort/i.test(l.text));
 check(errors.length === 0, `no page errors or assertions${errors.length ? ': ' + errors[0].text : ''}`);
