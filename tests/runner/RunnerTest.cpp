@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +215,36 @@ TEST_F(Runner, TwoBotRunsWithOneSeedAreIdentical) {
     const nlohmann::json s = nlohmann::json::parse(first);
     EXPECT_EQ(s["frame"], 4000);
     EXPECT_GT(s["sound"]["effectsPlayed"].get<int>(), 50) << "the bot played";
+}
+
+TEST_F(Runner, TheAutopilotPlaysTheWholeGameFromTheLogo) {
+    // An hour of play from the logo: every screen, battles from the menu, the store, and a
+    // second hero bought and chosen in the gallery. Under the sanitizers (CI) this is the
+    // long run that must end with no report and no leak.
+    Outcome r = run("--headless --seed 7 --bot --frames 216000 --state-every 10 --state '" +
+                    path("hour.jsonl") + "'" + data("d"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::set<std::string> scenes, popups;
+    std::vector<int> heroes;
+    int battles = 0;
+    std::string lastScene;
+    std::istringstream lines(readFile(path("hour.jsonl")));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        const std::string scene = j["scene"].get<std::string>();
+        scenes.insert(scene);
+        if (scene == "battle" && j["battle"]["state"] == "GameStateStart" && lastScene != "start")
+            ++battles;
+        lastScene = scene == "battle" && j["battle"]["state"] == "GameStateStart" ? "start" : scene;
+        for (const auto& p : j["popups"]) popups.insert(p.get<std::string>());
+        const int hero = j["player"]["currRoleId"].get<int>();
+        if (heroes.empty() || heroes.back() != hero) heroes.push_back(hero);
+    }
+    for (const char* s : {"logo", "comic", "menu", "battle"}) EXPECT_TRUE(scenes.count(s)) << s;
+    for (const char* p : {"PopLoseLayer", "PopStoreLayer", "PopRoleLayer"})
+        EXPECT_TRUE(popups.count(p)) << p;
+    EXPECT_GE(battles, 3);
+    EXPECT_GE(heroes.size(), 2u) << "a second hero bought and chosen";
 }
 
 TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
