@@ -15,6 +15,7 @@
 #include "GameUILayer.h"
 #include "PlayRole.h"
 #include "PlayerBLL.h"
+#include "PopLoseLayer.h"
 #include "RoleBLL.h"
 #include "RoleFlyState.h"
 #include "RoleMackState.h"
@@ -183,4 +184,23 @@ TEST_F(BattleTest, TheOpeningSnapsTheHeroBackAndIgnoresTouchesUntilTheTransforma
     EXPECT_EQ(hero()->getChildByTag(PlayRole::kMakeEffectTag), nullptr);
     EXPECT_EQ(world()->getPosition(), engine::Vec2(0, 0));
     EXPECT_FLOAT_EQ(world()->getScale(), 1.0f);
+}
+
+TEST_F(BattleTest, EveryNewBattleReadsTheUpgradesAfreshAlsoAfterTheMenu) {
+    startBattle();
+    loseTheBattle();
+    hud()->popLayerCallback(losePopup(), 1);  // back to the menu
+    step(2);
+    // An upgrade change in memory only: the next battle must read the file, not this.
+    std::vector<ToolsModel*> tools;
+    ToolsBLL::getInstance()->getAllTools(tools);
+    ASSERT_EQ(tools.size(), 5u);
+    tools[1]->AddValue += 7;  // seven more lives, never saved
+    launchBattle(1);
+    ASSERT_NE(hero(), nullptr);
+    PlayerBLL* player = PlayerBLL::create();
+    RoleModel* role = RoleBLL::create()->getRoleModel(player->getPlayerModel()->CurrRoleID);
+    ASSERT_NE(role, nullptr);
+    ToolsBLL::destoryInstance();
+    EXPECT_EQ(hero()->getHpInit(), role->Hp + ToolsBLL::getInstance()->getAddHpMax());
 }
