@@ -160,9 +160,12 @@ public:
 // Plays the script's events and the autopilot's taps into a sink, frame by frame.
 class Player {
 public:
-    Player(const Options& o, const Script& s, InputSink& sink)
+    Player(const Options& o, const Script& s, InputSink& sink, int latency = 0)
         : options_(o), script_(s), sink_(sink) {
-        if (o.bot) bot_ = std::make_unique<Autopilot>(o.seeded ? o.seed : 0);
+        if (o.bot) {
+            bot_ = std::make_unique<Autopilot>(o.seeded ? o.seed : 0);
+            bot_->setInputLatency(latency);
+        }
     }
 
     // Before frame `frame`. False (with `error`) on a press that finds nothing.
@@ -381,7 +384,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
 
 int runWindow(engine::Application& app, const Options& options, const Script& script) {
     WindowSink sink;
-    Player player(options, script, sink);
+    Player player(options, script, sink, 1);
     StateWriter state(options);
     Recorder recorder;
     std::string error;
