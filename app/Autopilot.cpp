@@ -70,6 +70,7 @@ std::vector<BotAction> Autopilot::act(std::int64_t frame) {
     if (scene != lastScene_) {
         lastScene_ = scene;
         sceneSince_ = frame;
+        if (scene == "comic") readComic_ = (nextRandom() & 3) == 0;
     }
     std::vector<engine::Node*> popups = openPopups();
     if (!popups.empty()) {
@@ -120,8 +121,8 @@ void Autopilot::elsewhere(const std::string& scene, std::vector<BotAction>& out)
     mood_ = "on the " + scene;
     if (frame_ - sceneSince_ < 60 || frame_ - lastTap_ < 45) return;
     if (scene == "comic") {
-        // Sometimes the comic is read to its end (six taps), mostly it is skipped.
-        if ((nextRandom() & 3) == 0 || !pressNamed("Button_tiaoguo", out)) {
+        // One visit in four the comic is read to its end, page by page; else it is skipped.
+        if (readComic_ || !pressNamed("Button_tiaoguo", out)) {
             out.push_back(BotAction{engine::Vec2(320, 480)});
             lastTap_ = frame_;
         }

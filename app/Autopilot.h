@@ -57,6 +57,7 @@ private:
     std::int64_t lastTap_ = -1000;
     std::int64_t jumpStart_ = -1;
     int latency_ = 0;
+    bool readComic_ = false;
     float jumpStartY_ = 0;
     std::int64_t popupSince_ = -1;
     const void* popupSeen_ = nullptr;
