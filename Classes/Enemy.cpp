@@ -195,9 +195,8 @@ void Enemy::beAttackAnimate() {
 
 void Enemy::overAnimate() {
     leaving_ = true;
-    // A boss on its way out neither patrols nor finishes a series of shots.
+    // Moves add up: the patrol's next leg would pull the spinning boss back on screen.
     stopActionByTag(kPatrolTag);
-    stopActionByTag(kSeriesTag);
     runAction(engine::Spawn::create({
         engine::Repeat::create(engine::RotateBy::create(0.5f, 360), 15),
         engine::ScaleTo::create(0.5f, 0.2f),

@@ -29,6 +29,7 @@
 #include "engine/armature/ArmatureData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Notifications.h"
 #include "engine/scene/Scene.h"
@@ -112,7 +113,7 @@ void GameBLL::detach() {
 }
 
 void GameBLL::retire() {
-    if (!lifeToken_) return;
+    // Also when the controller was already detached (its scene went back to the menu).
     detach();
     // The next battle reads the upgrades afresh.
     ToolsBLL::destoryInstance();
@@ -224,6 +225,11 @@ void GameBLL::buildEnemy() {
         if (currEnemy_->getParent()) currEnemy_->removeFromParent(true);
         currEnemy_ = nullptr;
     }
+    // The last boss has left the stage: let go of its pictures and armature, so a long
+    // battle's memory follows the bosses on screen instead of every boss met so far.
+    engine::ArmatureDataCache::shared().purgeUnused();
+    engine::TextureCache::shared().purgeUnused();
+
     if (bossCounter_ >= kBossCount) {
         bossCounter_ = 0;
         gEnemyHpGrowth += kHpGrowthPerCycle;

@@ -364,6 +364,8 @@ void PlayRole::attackLightning(Enemy* boss) {
     if (!world) return;
     SoundBLL::getInstance()->playEffect("data/sound/shandian.wav");
     engine::ColorLayer* flash = engine::ColorLayer::create(engine::Rgba(255, 255, 255, 200));
+    // The wash is translucent, the bolt in it is not.
+    flash->setCascadeOpacityEnabled(false);
     world->addChild(flash);
     engine::ArmatureDataCache::shared().addFile("data/guge/shandian.ExportJson");
     engine::Armature* bolt = engine::Armature::create("shandian");

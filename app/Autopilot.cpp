@@ -274,7 +274,7 @@ void Autopilot::battle(std::vector<BotAction>& out) {
         if (frame_ - sceneSince_ >= 30 && frame_ - lastTap_ > 30) {
             out.push_back(BotAction{kBattleTap});
             lastTap_ = frame_;
-            jumpStart_ = frame_;
+            jumpStart_ = frame_ + latency_;
             jumpStartY_ = hero->getPositionY();
         }
         return;
@@ -352,7 +352,7 @@ void Autopilot::battle(std::vector<BotAction>& out) {
         float startY = jumping ? jumpStartY_ : heroY;
         for (int k = 1; k <= kLookAhead; ++k) {
             const std::int64_t f = frame_ + k - 1;
-            if (k - 1 == delay && y < PlayRole::kJumpCeiling) {
+            if (k - 1 == delay + latency_ && y < PlayRole::kJumpCeiling) {
                 start = f;
                 startY = y;
                 speed = 0;
@@ -397,7 +397,7 @@ void Autopilot::battle(std::vector<BotAction>& out) {
     if (bestDelay == 0 && frame_ - lastTap_ >= 2) {
         out.push_back(BotAction{kBattleTap});
         lastTap_ = frame_;
-        jumpStart_ = frame_;
+        jumpStart_ = frame_ + latency_;
         jumpStartY_ = heroY;
     }
     const float pickupY = goal == kCruise ? -1.0f : goal;

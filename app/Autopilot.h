@@ -32,6 +32,10 @@ class Autopilot {
 public:
     explicit Autopilot(std::uint32_t seed);
 
+    // Frames between a decision and the game receiving it: 0 headless, 1 in the window
+    // (its taps go through the window's event queue, read before the next step).
+    void setInputLatency(int frames) { latency_ = frames < 0 ? 0 : frames; }
+
     // Decides this frame's taps from the state the last frame left.
     std::vector<BotAction> act(std::int64_t frame);
 
@@ -52,6 +56,7 @@ private:
     std::int64_t frame_ = 0;
     std::int64_t lastTap_ = -1000;
     std::int64_t jumpStart_ = -1;
+    int latency_ = 0;
     float jumpStartY_ = 0;
     std::int64_t popupSince_ = -1;
     const void* popupSeen_ = nullptr;

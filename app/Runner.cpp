@@ -160,9 +160,12 @@ public:
 // Plays the script's events and the autopilot's taps into a sink, frame by frame.
 class Player {
 public:
-    Player(const Options& o, const Script& s, InputSink& sink)
+    Player(const Options& o, const Script& s, InputSink& sink, int latency = 0)
         : options_(o), script_(s), sink_(sink) {
-        if (o.bot) bot_ = std::make_unique<Autopilot>(o.seeded ? o.seed : 0);
+        if (o.bot) {
+            bot_ = std::make_unique<Autopilot>(o.seeded ? o.seed : 0);
+            bot_->setInputLatency(latency);
+        }
     }
 
     // Before frame `frame`. False (with `error`) on a press that finds nothing.
@@ -381,7 +384,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
 
 int runWindow(engine::Application& app, const Options& options, const Script& script) {
     WindowSink sink;
-    Player player(options, script, sink);
+    Player player(options, script, sink, 1);
     StateWriter state(options);
     Recorder recorder;
     std::string error;
@@ -397,6 +400,10 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
     d.fullscreen = options.fullscreen;
     d.iconPath = "data/imgs/app_icon.png";
     d.maxSteps = options.frames;
+    // Real sound, counted on the way for the snapshot.
+    d.wrapAudio = [](std::unique_ptr<engine::AudioBackend> real) {
+        return std::unique_ptr<engine::AudioBackend>(new RunnerAudio(std::move(real)));
+    };
     d.screenshotPath = options.screenshotLast;
     int status = kExitOk;
     d.beforeStep = [&](std::int64_t step) {

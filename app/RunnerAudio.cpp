@@ -4,39 +4,53 @@
 
 namespace runner {
 
-namespace {
-RunnerAudio* installed = nullptr;
-}
-
-void RunnerAudio::playMusic(const std::string& path, bool) {
+void RunnerAudio::playMusic(const std::string& path, bool loop) {
     music_ = path;
     paused_ = false;
+    if (inner_) inner_->playMusic(path, loop);
 }
+
 void RunnerAudio::stopMusic() {
     music_.clear();
     paused_ = false;
+    if (inner_) inner_->stopMusic();
 }
+
 void RunnerAudio::pauseMusic() {
     paused_ = true;
+    if (inner_) inner_->pauseMusic();
 }
+
 void RunnerAudio::resumeMusic() {
     paused_ = false;
+    if (inner_) inner_->resumeMusic();
 }
-void RunnerAudio::playEffect(const std::string& path, bool, float, float, float) {
+
+void RunnerAudio::setMusicVolume(float volume) {
+    if (inner_) inner_->setMusicVolume(volume);
+}
+
+void RunnerAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                             float gain) {
     ++effects_;
     lastEffect_ = path;
+    if (inner_) inner_->playEffect(path, loop, pitch, pan, gain);
+}
+
+void RunnerAudio::preloadEffect(const std::string& path) {
+    if (inner_) inner_->preloadEffect(path);
+}
+
+void RunnerAudio::setEffectsVolume(float volume) {
+    if (inner_) inner_->setEffectsVolume(volume);
 }
 
 RunnerAudio* runnerAudio() {
-    // Someone may have replaced it since; only report our own.
-    return dynamic_cast<RunnerAudio*>(&engine::Audio::shared().backend()) == installed ? installed
-                                                                                       : nullptr;
+    return dynamic_cast<RunnerAudio*>(&engine::Audio::shared().backend());
 }
 
-void installRunnerAudio() {
-    auto backend = std::make_unique<RunnerAudio>();
-    installed = backend.get();
-    engine::Audio::shared().setBackend(std::move(backend));
+void installRunnerAudio(std::unique_ptr<engine::AudioBackend> inner) {
+    engine::Audio::shared().setBackend(std::make_unique<RunnerAudio>(std::move(inner)));
 }
 
 }  // namespace runner

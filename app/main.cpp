@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "AppDelegate.h"
@@ -51,15 +49,29 @@ void makePathsAbsolute(runner::Options& o) {
 }
 
 bool readScript(const std::string& path, runner::Script& script, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script '" + path + "'";
-        return false;
+    // Regular files only, and no bigger than any script has a reason to be: a device or a
+    // FIFO must not stream for ever, a directory is not an empty script.
+    engine::Files::ReadStatus status = engine::Files::ReadStatus::Ok;
+    // The reason goes into the one line below, not into a second log line.
+    engine::setLogQuiet(true);
+    const std::string text =
+        engine::Files::shared().readText(path, engine::Files::kMaxTextAssetBytes, &status);
+    engine::setLogQuiet(false);
+    switch (status) {
+        case engine::Files::ReadStatus::Ok:
+            break;
+        case engine::Files::ReadStatus::NotRegular:
+            error = "cannot read the script '" + path + "': not a regular file";
+            return false;
+        case engine::Files::ReadStatus::TooLarge:
+            error = "cannot read the script '" + path + "': larger than 16 MiB";
+            return false;
+        default:
+            error = "cannot read the script '" + path + "'";
+            return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string why;
-    if (!runner::parseScript(text.str(), script, why)) {
+    if (!runner::parseScript(text, script, why)) {
         error = path + ": " + why;
         return false;
     }

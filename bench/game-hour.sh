@@ -7,7 +7,8 @@ BIN=${1:-"$(dirname "$0")/../build/release/app/demon-sky"}
 SEED=${2:-7}
 DATA=$(mktemp -d /tmp/demonsky-hour-XXXXXX)
 trap 'rm -rf "$DATA"' EXIT
-/usr/bin/time -f "cpu %U s user + %S s system, peak memory %M KB, wall %e s" \
+/usr/bin/time -o "$DATA/time.txt" -f "cpu %U s user + %S s system, peak memory %M KB, wall %e s" \
     "$BIN" --headless --seed "$SEED" --bot --frames 216000 --data-dir "$DATA" \
-    --state "$DATA/end.json" >/dev/null
+    --state "$DATA/end.json" >/dev/null 2>&1
+cat "$DATA/time.txt"
 echo "end state: $(head -c 300 "$DATA/end.json")"

@@ -283,7 +283,10 @@ bool ArmatureDataCache::addFile(const std::string& path) {
         failed_.push_back(path);
         return false;
     }
-    for (auto& a : loaded) armatures_[a->name] = a;
+    for (auto& a : loaded) {
+        armatures_[a->name] = a;
+        origins_[a->name] = path;
+    }
     files_.push_back(path);
     return true;
 }
@@ -301,6 +304,45 @@ void ArmatureDataCache::clear() {
     files_.clear();
     failed_.clear();
     armatures_.clear();
+    origins_.clear();
+}
+
+std::size_t ArmatureDataCache::purgeUnused() {
+    // A file goes whole or not at all: dropping part of it would leave hasFile() true while
+    // some of its armatures are unknown.
+    std::unordered_map<std::string, bool> inUse;  // by file
+    for (const auto& [name, data] : armatures_) {
+        const auto origin = origins_.find(name);
+        if (origin == origins_.end()) continue;
+        bool& used = inUse[origin->second];
+        used = used || (data && data->referenceCount() > 1);
+    }
+    std::vector<Retained<ArmatureData>> dropped;  // released after the maps are consistent
+    std::size_t files = 0;
+    for (auto file = files_.begin(); file != files_.end();) {
+        const auto use = inUse.find(*file);
+        // A file whose every name a later file redefined holds nothing: keep it listed, so
+        // adding it again does not take the names back.
+        if (use == inUse.end() || use->second) {
+            ++file;
+            continue;
+        }
+        for (auto it = origins_.begin(); it != origins_.end();) {
+            if (it->second == *file) {
+                auto a = armatures_.find(it->first);
+                if (a != armatures_.end()) {
+                    dropped.push_back(std::move(a->second));
+                    armatures_.erase(a);
+                }
+                it = origins_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        file = files_.erase(file);
+        ++files;
+    }
+    return files;
 }
 
 }  // namespace engine

@@ -77,6 +77,12 @@ public:
     // Null when no file added so far defines `armatureName`.
     ArmatureData* find(const std::string& armatureName) const;
     void clear();
+    // Forgets every file none of whose armatures is held by anything but the cache (no live
+    // Armature plays it), so its data is freed and the next addFile reads the file again.
+    // Files that failed stay remembered, so they are still reported once. The director calls
+    // it after a scene switch has freed the old scene. Returns how many files were dropped.
+    std::size_t purgeUnused();
+    std::size_t fileCount() const { return files_.size(); }
 
     // Parses armature JSON; `path` only names the file in log lines.
     static bool parse(const std::string& json, const std::string& path,
@@ -87,6 +93,8 @@ private:
     std::vector<std::string> files_;
     std::vector<std::string> failed_;
     std::unordered_map<std::string, Retained<ArmatureData>> armatures_;
+    // The file each armature name was last loaded from (a later file may redefine a name).
+    std::unordered_map<std::string, std::string> origins_;
 };
 
 }  // namespace engine

@@ -133,6 +133,20 @@ void TextureCache::purge() {
     old.swap(textures_);
 }
 
+std::size_t TextureCache::purgeUnused() {
+    std::vector<Retained<Texture>> dropped;  // released after the map is consistent
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture* t = it->second.get();
+        if (t && t->referenceCount() == 1 && !t->isPlaceholder()) {
+            dropped.push_back(std::move(it->second));
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped.size();
+}
+
 void TextureCache::reset() {
     purge();
     warnedNoDecoder_ = false;

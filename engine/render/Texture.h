@@ -67,6 +67,11 @@ public:
     void remove(const std::string& key);
     // Drops every cached texture (those still in use live on with their users).
     void purge();
+    // Drops the pictures nothing but the cache holds (placeholders stay, so a missing picture
+    // is still reported once). The director calls it after a scene switch has freed the old
+    // scene, so memory follows what is on screen instead of growing with every scene seen.
+    // Returns how many were dropped.
+    std::size_t purgeUnused();
     // purge() and the warn-once flags; the decoder stays installed (the test harness).
     void reset();
     std::size_t size() const { return textures_.size(); }

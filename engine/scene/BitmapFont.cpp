@@ -113,6 +113,23 @@ void BitmapFont::purgeCache() {
     old.swap(cache());
 }
 
+std::size_t BitmapFont::purgeUnusedCache() {
+    std::vector<Retained<BitmapFont>> dropped;  // released after the map is consistent
+    for (auto it = cache().begin(); it != cache().end();) {
+        if (it->second && it->second->referenceCount() == 1) {
+            dropped.push_back(std::move(it->second));
+            it = cache().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped.size();
+}
+
+std::size_t BitmapFont::cacheSize() {
+    return cache().size();
+}
+
 void BitmapFont::clear() {
     face_.clear();
     size_ = lineHeight_ = base_ = scaleW_ = scaleH_ = 0;

@@ -29,6 +29,11 @@ public:
     // Loads, parses and caches by path; page pictures are found beside the file. Never null.
     static BitmapFont* load(const std::string& fntPath);
     static void purgeCache();
+    // Drops the fonts no label holds any more (their page pictures can then go from the
+    // texture cache). The director calls it after a scene switch has freed the old scene.
+    // Returns how many were dropped.
+    static std::size_t purgeUnusedCache();
+    static std::size_t cacheSize();
 
     bool isEmpty() const { return glyphs_.empty(); }
     const std::string& getFace() const { return face_; }

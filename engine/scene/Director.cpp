@@ -1,9 +1,12 @@
 #include "engine/scene/Director.h"
 
+#include "engine/armature/ArmatureData.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/BitmapFont.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -47,6 +50,11 @@ void Director::switchScene() {
     // The director's reference is normally the last one a scene has: the old scene and its
     // whole tree are freed here, before the new one enters, so the two never coexist.
     old.reset();
+    // What only the old scene used goes with it; the new scene already holds its own. Fonts
+    // and armature data first: a font holds its page pictures.
+    BitmapFont::purgeUnusedCache();
+    ArmatureDataCache::shared().purgeUnused();
+    TextureCache::shared().purgeUnused();
     incoming->onEnter();
 }
 

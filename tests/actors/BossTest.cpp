@@ -279,13 +279,15 @@ TEST_F(BossTest, FearClockIsSharedByAllBosses) {
 }
 
 // Zero health while waiting: the death state (its sound), then, the hero not being
-// transformed, the spin-off, and 5 s later the boss leaves the scene.
+// transformed, the spin-off, and 5 s later the boss leaves the scene. The patrol stops so
+// it cannot pull the boss off its exit path; a series of shots already begun plays out.
 TEST_F(BossTest, DeathSequenceAndItsTiming) {
     Enemy* boss = makeBoss(0);
     boss->getFSM()->changeState(EnemyWaitState::instance());
     boss->setVolleyInterval(100);
     updateBoss(boss, 10);
     EXPECT_TRUE(boss->getFSM()->isInState(EnemyWaitState::instance()));
+    boss->launch(makeHero(Vec2(40, 450)));
     boss->subHp(boss->getCurrHp());
     updateBoss(boss, 1);
     EXPECT_TRUE(boss->getFSM()->isInState(EnemyDieWaitState::instance()));
@@ -303,8 +305,11 @@ TEST_F(BossTest, DeathSequenceAndItsTiming) {
     step(frames(0.8) - frames(0.5));
     EXPECT_NEAR(boss->getPositionX(), 960, 1e-3);
     EXPECT_NEAR(boss->getPositionY(), 1800, 1e-3);
+    step(frames(1.2) - frames(0.8));
+    EXPECT_EQ(bulletsOf(boss).size(), 3u);
+    EXPECT_NEAR(boss->getPositionY(), 1800, 1e-3);
     engine::Retained<Enemy> hold(boss);
-    step(frames(5) - frames(0.8) - 1);
+    step(frames(5) - frames(1.2) - 1);
     EXPECT_EQ(boss->getParent(), world_);
     EXPECT_NEAR(boss->getRotation(), 359.0 * 10, 360);  // still spinning
     step(1);

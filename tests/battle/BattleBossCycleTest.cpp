@@ -17,8 +17,10 @@
 #include "GameStateRun.h"
 #include "GoldObject.h"
 #include "PlayRole.h"
+#include "engine/armature/ArmatureData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Texture.h"
 
 namespace {
 std::vector<CollisionBase*> coins(GameLayer* world) {
@@ -206,4 +208,28 @@ TEST_F(BattleTest, TransformedFramesDoNotCountTowardsTheNextBoss) {
     EXPECT_EQ(boss(), nullptr);
     const int frames = stepUntil([this] { return boss() != nullptr; }, 400);
     EXPECT_NEAR(frames, 300, 1);
+}
+
+TEST_F(BattleTest, ADefeatedBossLeavesTheCachesWhenTheNextComes) {
+    keepAloft_ = true;
+    startBattle();
+    GameBLL::setToolsTimer(-100000);
+    const std::string first = boss()->getModel()->GugePath;
+    ASSERT_TRUE(engine::ArmatureDataCache::shared().hasFile(first));
+    boss()->setCurrHp(0);
+    stepUntil([this] { return boss() == nullptr; }, 60);
+    stepUntil([this] { return boss() != nullptr; }, 400);
+    ASSERT_NE(boss(), nullptr);
+    const std::string second = boss()->getModel()->GugePath;
+    ASSERT_NE(first, second);
+    EXPECT_FALSE(engine::ArmatureDataCache::shared().hasFile(first));
+    EXPECT_TRUE(engine::ArmatureDataCache::shared().hasFile(second));
+    // The pictures follow: a few bosses later the cache holds no more than it did then.
+    const std::size_t pictures = engine::TextureCache::shared().size();
+    for (int i = 0; i < 4; ++i) {
+        boss()->setCurrHp(0);
+        stepUntil([this] { return boss() == nullptr; }, 60);
+        stepUntil([this] { return boss() != nullptr; }, 400);
+    }
+    EXPECT_LE(engine::TextureCache::shared().size(), pictures + 4);
 }

@@ -6,6 +6,7 @@
 #include "../GameTestSupport.h"
 #include "GameBLL.h"
 #include "GameLayer.h"
+#include "GameStatePause.h"
 #include "GameUILayer.h"
 #include "PlayRole.h"
 #include "PopLoseLayer.h"
@@ -173,4 +174,17 @@ TEST_F(BattleTest, HudHitCounterHintAndStreak) {
     harness_->touchDown(engine::Vec2(100, 100));
     harness_->touchMove(engine::Vec2(200, 300));
     EXPECT_EQ(hud()->getStreak()->getPosition(), at);
+}
+
+TEST_F(BattleTest, PauseStateHoldsTheWholeDirector) {
+    startBattle();
+    const float mapX = world()->getMapPosition().x;
+    bll()->getFSM()->changeState(GameStatePause::instance());
+    EXPECT_TRUE(engine::Director::shared().isPaused());
+    step(30);
+    EXPECT_EQ(world()->getMapPosition().x, mapX);
+    bll()->getFSM()->backState();
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+    step(1);
+    EXPECT_FLOAT_EQ(world()->getMapPosition().x, mapX - 2.5f);
 }

@@ -9,11 +9,15 @@
 #include "GameStateStart.h"
 #include "GameUILayer.h"
 #include "PlayRole.h"
+#include "PlayRoleFactory.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
+#include "ToolsBLL.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Notifications.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/ProgressBar.h"
 
 namespace {
 bool musicRequested(const std::string& path) {
@@ -36,6 +40,15 @@ TEST_F(BattleTest, UntouchedBattleStandsStillWithItsMusic) {
     EXPECT_EQ(hero()->getPosition(), engine::Vec2(40, 450));
     EXPECT_TRUE(hud()->getStartPicture()->isVisible());
     EXPECT_TRUE(musicRequested("data/sound/beijingyinyue_youxi.wav"));
+    // The scene: world layer at 100, HUD at 200, the hero on the world layer at the top.
+    EXPECT_EQ(world()->getLocalZOrder(), 100);
+    EXPECT_EQ(hud()->getLocalZOrder(), 200);
+    EXPECT_EQ(world()->getParent(), hud()->getParent());
+    EXPECT_EQ(hero()->getParent(), world());
+    EXPECT_EQ(hero()->getLocalZOrder(), 10000000);
+    EXPECT_EQ(hero()->getOwnerBLL(), bll());
+    EXPECT_EQ(hud()->getLifeLabel()->getString(), std::to_string(hero()->getHpCurr()));
+    EXPECT_FLOAT_EQ(hud()->getBossBar()->getPercent(), 0.0f);
     EXPECT_EQ(GameBLL::getToolsTimer(), 0.0f);
 }
 
@@ -92,4 +105,27 @@ TEST_F(BattleTest, WorldScrollsTwoAndAHalfPointsPerUpdateAndRecyclesTiles) {
     EXPECT_EQ(updates, int(tile / 2.5f) + 1);
     EXPECT_FLOAT_EQ(first->getPositionX(), 3 * tile);
     EXPECT_FLOAT_EQ(world()->getMapPosition().x, -2.5f * updates);
+}
+
+TEST_F(BattleTest, UpgradesBoughtInTheStoreApplyToTheNextBattlesHero) {
+    ToolsBLL* tools = ToolsBLL::getInstance();
+    for (int index = 0; index < 5; ++index)
+        for (int level = 0; level < 3; ++level) tools->setUpTools(index);
+    const float killTime = tools->getAddKillTime();
+    const int hpMax = tools->getAddHpMax();
+    const float attack = tools->getAddAttack();
+    const int hpInit = tools->getAddHpInit();
+    const float killAttack = tools->getAddKillAttack();
+    ASSERT_GT(attack, 0.0f);
+    engine::Retained<PlayRole> plain(PlayRoleFactory::getCurrPlayRole());  // the record's values
+    ASSERT_TRUE(plain);
+
+    launchBattle(1);
+    const auto grown = [](int base, float bonus) { return int(float(base) + float(base) * bonus); };
+    EXPECT_EQ(hero()->getHpInit(), plain->getHpInit() + hpMax);
+    EXPECT_EQ(hero()->getHpCurr(), plain->getHpCurr() + hpInit);
+    EXPECT_EQ(hero()->getAttack(), grown(plain->getAttack(), attack));
+    EXPECT_EQ(hero()->getAttackKill(), grown(plain->getAttackKill(), killAttack));
+    EXPECT_EQ(hero()->getCurrMackOverTime(), grown(plain->getCurrMackOverTime(), killTime));
+    EXPECT_EQ(hud()->getLifeLabel()->getString(), std::to_string(hero()->getHpCurr()));
 }

@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Harness.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -158,6 +161,32 @@ TEST_F(DirectorTest, ANodeOfTheReplacedSceneThatIsStillHeldKeepsNoActionsOrTimer
     harness.stepFrames(30);
     EXPECT_EQ(hero->getPosition(), at);
     EXPECT_EQ(calls, 1);
+}
+
+// Memory follows what is on screen: after a switch the pictures only the old scene used are
+// dropped from the cache, while the new scene's, a held one and a placeholder stay.
+TEST_F(DirectorTest, ASceneSwitchDropsPicturesOnlyTheOldSceneUsed) {
+    TextureCache& cache = TextureCache::shared();
+    auto pixels = [] { return std::vector<std::uint8_t>(4 * 4 * 4, 200); };
+    Scene* first = Scene::create();
+    first->addChild(
+        Sprite::createWithTexture(cache.addTextureFromPixels("old.png", 4, 4, pixels())));
+    Retained<Texture> held(cache.addTextureFromPixels("held.png", 4, 4, pixels()));
+    setLogQuiet(true);
+    cache.get("missing.png");  // a placeholder
+    setLogQuiet(false);
+    Director::shared().runFirstScene(first);
+    harness.stepFrame();
+
+    Scene* second = Scene::create();
+    second->addChild(
+        Sprite::createWithTexture(cache.addTextureFromPixels("new.png", 4, 4, pixels())));
+    Director::shared().replaceScene(second);
+    harness.stepFrame();
+    EXPECT_EQ(cache.find("old.png"), nullptr);
+    EXPECT_NE(cache.find("new.png"), nullptr);
+    EXPECT_EQ(cache.find("held.png"), held.get());
+    EXPECT_NE(cache.find("missing.png"), nullptr);
 }
 
 TEST_F(DirectorTest, LastReplaceRequestOfAFrameWins) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +98,8 @@ TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
         {"--headless --script S", "5 key home\n", 4, "line 1: the only key is 'key back'"},
         {"--headless --script S", "5 tap 1 nan\n", 4, "line 1: tap X Y needs two numbers"},
         {"--headless --script /nonexistent/s.txt", "", 5, "cannot read the script"},
+        {"--headless --script /tmp", "", 5, "not a regular file"},
+        {"--headless --script /dev/zero", "", 5, "not a regular file"},
         {"--headless --start battle:1 --frames 20 --script S", "10 press Button_nowhere\n", 4,
          "no visible, touchable widget named 'Button_nowhere'"},
     };
@@ -214,6 +217,36 @@ TEST_F(Runner, TwoBotRunsWithOneSeedAreIdentical) {
     EXPECT_GT(s["sound"]["effectsPlayed"].get<int>(), 50) << "the bot played";
 }
 
+TEST_F(Runner, TheAutopilotPlaysTheWholeGameFromTheLogo) {
+    // An hour of play from the logo: every screen, battles from the menu, the store, and a
+    // second hero bought and chosen in the gallery. Under the sanitizers (CI) this is the
+    // long run that must end with no report and no leak.
+    Outcome r = run("--headless --seed 7 --bot --frames 216000 --state-every 10 --state '" +
+                    path("hour.jsonl") + "'" + data("d"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::set<std::string> scenes, popups;
+    std::vector<int> heroes;
+    int battles = 0;
+    std::string lastScene;
+    std::istringstream lines(readFile(path("hour.jsonl")));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        const std::string scene = j["scene"].get<std::string>();
+        scenes.insert(scene);
+        if (scene == "battle" && j["battle"]["state"] == "GameStateStart" && lastScene != "start")
+            ++battles;
+        lastScene = scene == "battle" && j["battle"]["state"] == "GameStateStart" ? "start" : scene;
+        for (const auto& p : j["popups"]) popups.insert(p.get<std::string>());
+        const int hero = j["player"]["currRoleId"].get<int>();
+        if (heroes.empty() || heroes.back() != hero) heroes.push_back(hero);
+    }
+    for (const char* s : {"logo", "comic", "menu", "battle"}) EXPECT_TRUE(scenes.count(s)) << s;
+    for (const char* p : {"PopLoseLayer", "PopStoreLayer", "PopRoleLayer"})
+        EXPECT_TRUE(popups.count(p)) << p;
+    EXPECT_GE(battles, 3);
+    EXPECT_GE(heroes.size(), 2u) << "a second hero bought and chosen";
+}
+
 TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     // Taps posted to the window go through its whole input path; --record writes what the
     // game received, frame by frame, and the headless replay must end in the same state.
@@ -236,10 +269,9 @@ TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     ASSERT_EQ(replay.status, 0) << replay.output;
     nlohmann::json a = nlohmann::json::parse(readFile(path("window.json")));
     nlohmann::json b = nlohmann::json::parse(readFile(path("replay.json")));
-    // The window plays real sound; the headless run counts it. Everything else must agree.
-    a.erase("sound");
-    b.erase("sound");
+    // The window plays real sound and the headless run none; both count the same effects.
     EXPECT_EQ(a, b);
+    EXPECT_GT(a["sound"]["effectsPlayed"].get<int>(), 0);
     EXPECT_EQ(a["battle"]["state"], "GameStateRun");
 }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,13 @@
 #include "PopGoodLuckLayer.h"
 #include "PopLoseLayer.h"
 #include "PopMessageBoxLayer.h"
+#include "PopRoleLayer.h"
 #include "PopStoreLayer.h"
 #include "ScreenTestSupport.h"
 #include "SoundBLL.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
@@ -286,6 +290,64 @@ TEST_F(FlowTest, MenuButtonsOpenTheirPopupsAndTheOthersOnlyClick) {
     // The menu's buttons work again at once.
     ASSERT_TRUE(press("Button_shangcheng_anniou"));
     EXPECT_NE(find<PopStoreLayer>(), nullptr);
+}
+
+// Every pop-up of the menu sits above it at z 10000000 over a full-screen black at alpha 125,
+// and its panel drops from 320 points above its place, overshoots with the elastic ease and
+// lands exactly on its place at 0.8 s (frame 48).
+TEST_F(FlowTest, MenuPopupsDropInOverTheDimmedMenu) {
+    show(MainMenuLayer::createScene());
+    auto* menu = find<MainMenuLayer>();
+    ASSERT_NE(menu, nullptr);
+    struct Case {
+        const char* button;
+        std::function<engine::Node*()> popup;
+        std::function<engine::Node*()> root;
+    };
+    const Case cases[] = {
+        {"Button_shangcheng_anniou", [] { return find<PopStoreLayer>(); },
+         [] { return find<PopStoreLayer>()->getRoot(); }},
+        {"Button_juese_anniou", [] { return find<PopRoleLayer>(); },
+         [] { return find<PopRoleLayer>()->getRoot(); }},
+        {"choujiang", [] { return find<PopGoodLuckLayer>(); },
+         [] { return find<PopGoodLuckLayer>()->getRoot(); }},
+        {"libao", [] { return find<PopGiftLayer>(); },
+         [] { return find<PopGiftLayer>()->getRoot(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(press(c.button));
+        engine::Node* pop = c.popup();
+        ASSERT_NE(pop, nullptr);
+        EXPECT_EQ(pop->getParent(), menu);
+        EXPECT_EQ(pop->getLocalZOrder(), 10000000);
+        auto* dim = findIn<engine::ColorLayer>(pop);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getParent(), pop);
+        EXPECT_EQ(dim->getOpacity(), 125);
+        EXPECT_EQ(dim->getColor().r + dim->getColor().g + dim->getColor().b, 0);
+        EXPECT_EQ(dim->getContentSize().width, 640.0f);
+        EXPECT_EQ(dim->getContentSize().height, 960.0f);
+        engine::Node* root = c.root();
+        const engine::Vec2 place(0, 0);
+        // The tap's frame already took the drop's first step out of 48.
+        EXPECT_EQ(root->getPositionX(), place.x);
+        EXPECT_GT(root->getPositionY(), 200.0f);
+        EXPECT_LT(root->getPositionY(), 320.0f);
+        float lowest = root->getPositionY();
+        for (int f = 2; f < 48; ++f) {
+            step(1);
+            lowest = std::min(lowest, root->getPositionY());
+        }
+        EXPECT_LT(lowest, 0.0f) << "the elastic ease overshoots its place";
+        EXPECT_NE(root->getPosition(), place) << "not there before 0.8 s";
+        step(1);
+        EXPECT_EQ(root->getPosition(), place);
+        step(30);
+        EXPECT_EQ(root->getPosition(), place) << "and stays";
+        pop->removeFromParent(true);
+        step(1);
+    }
 }
 
 TEST_F(FlowTest, GameOverBackReachesTheMenu) {

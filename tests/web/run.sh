@@ -20,6 +20,5 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing
 fi
 "$ROOT/demonsky.sh" web
-cd "$ROOT/tests/web"
-[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
-exec node web-test.mjs "$@"
+[ -d "$ROOT/tests/web/node_modules/playwright-core" ] || (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund)
+exec node "$ROOT/tests/web/web-test.mjs" "$@"

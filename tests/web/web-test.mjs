@@ -119,6 +119,26 @@ const firstTapAt = lines.find(l => /audio running/.test(l.text));
 check(firstTapAt !== undefined, 'the first tap starts the sound context');
 await shot('web-menu.png');
 
+// ---- the back key and the page going away -------------------------------------------------
+// The screens log the back key and ask nothing (none of them opts in to the exit box).
+const escAt = Date.now();
+await page.keyboard.press('Escape');
+check(await waitLine(/Key with keycode 6 pressed/, 2000, escAt) !== null, 'Escape reaches the game as the back key');
+const hide = hidden => page.evaluate(h => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+await hide(true);
+const awayFrame = (await snap()).frame;
+await page.waitForTimeout(700);
+const stillFrame = (await snap()).frame;
+await hide(false);
+await page.waitForTimeout(500);
+const backFrame = (await snap()).frame;
+check(stillFrame === awayFrame && backFrame > stillFrame && backFrame - stillFrame < 45,
+  `a hidden page stops the game and time away is not caught up (frames ${awayFrame}, ${stillFrame}, ${backFrame})`);
+
 // ---- a purchase that survives a reload ----------------------------------------------------
 const goldBefore = s.player.gold;
 await press('Button_shangcheng_anniou');
@@ -200,10 +220,31 @@ check(s.battle && s.battle.mapX !== startMap, `the map scrolls (mapX ${startMap}
 check(bossSeen, 'a boss comes on stage');
 check(distinct(after) > 40, `the canvas shows a picture (${distinct(after)} colours)`);
 check(changed(before, after) > 0.05, `the picture moves (${(100 * changed(before, after)).toFixed(0)} % of samples changed)`);
+const sound = await page.evaluate(() => {
+  const a = Module.dsAudio;
+  return { state: a.ctx.state, effects: a.effectsStarted, music: !!(a.music && a.music.source) };
+});
+check(sound.state === 'running' && sound.music && sound.effects > 0,
+  `the battle sounds: context ${sound.state}, music ${sound.music ? 'playing' : 'silent'}, ${sound.effects} effects`);
 const stats = await page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_frame_stats(30))));
 const errors = lines.filter(l => /pageerror|Assert failed|abort/i.test(l.text));
 check(errors.length === 0, `no page errors or assertions${errors.length ? ': ' + errors[0].text : ''}`);
 await shot('web-battle-end.png');
+
+// ---- a browser without WebGL gets a clear message, not a blank page -----------------------
+const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+await bare.addInitScript(() => {
+  const real = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+  };
+});
+const barePage = await bare.newPage();
+await barePage.goto(base);
+await barePage.waitForTimeout(500);
+const said = await barePage.evaluate(() => document.getElementById('message').textContent);
+check(/WebGL/.test(said), `without WebGL the page says so ("${said.slice(0, 30)}…")`);
+await bare.close();
 
 await browser.close();
 server.close();

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlMedia.h"
@@ -250,7 +252,12 @@ int Desktop::run() {
     input_.onBackKey = [this](bool pressed) {
         if (!pressed) report(DesktopOptions::InputKind::Back);
     };
-    installMedia(true);
+    if (options_.wrapAudio) {
+        installMedia(false);
+        Audio::shared().setBackend(options_.wrapAudio(SdlAudioBackend::create()));
+    } else {
+        installMedia(true);
+    }
     Director& director = Director::shared();
     if (!app_.didFinishLaunching()) {
         log("Desktop: the application failed to launch");

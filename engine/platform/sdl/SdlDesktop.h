@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/math/Geometry.h"
 
@@ -41,6 +43,10 @@ struct DesktopOptions {
     // to the background and back.
     enum class InputKind { Down, Move, Up, Back, Background, Foreground };
     std::function<void(std::int64_t step, InputKind kind, const Vec2& designPoint)> onInput;
+    // Replaces the audio backend the window would install (SDL_mixer, or the silent one
+    // without a device) with what this returns when given it (automation: a counting
+    // wrapper). Called once, before the app launches.
+    std::function<std::unique_ptr<AudioBackend>(std::unique_ptr<AudioBackend>)> wrapAudio;
     // Runs once the loop is over, before the scene is torn down, with the steps run.
     std::function<void(std::int64_t steps)> beforeTeardown;
 };

@@ -8,7 +8,7 @@
 EM_JS(void, ds_audio_init, (), {
     if (Module.dsAudio) return;
     var Ctx = window.AudioContext || window.webkitAudioContext;
-    var a = { ctx: null, buffers: {}, pending: {}, music: null, musicVolume: 1, effectsVolume: 1 };
+    var a = { ctx: null, buffers: {}, pending: {}, music: null, effectsStarted: 0 };
     Module.dsAudio = a;
     if (!Ctx) { console.log('[demonsky] audio: no WebAudio in this browser'); return; }
     a.ctx = new Ctx();
@@ -126,6 +126,7 @@ EM_JS(void, ds_effect_play, (const char* p, int loop, float pitch, float pan, fl
         src.connect(g);
         out.connect(a.effectsGain);
         src.start(0);
+        a.effectsStarted++;
     });
 });
 

@@ -132,7 +132,7 @@ WebRenderer::~WebRenderer() {
         g_live = nullptr;
         Texture::setReleaseHook({});
     }
-    for (auto& t : textures_) glDeleteTextures(1, &t.second);
+    for (auto& t : textures_) glDeleteTextures(1, &t.second.id);
 }
 
 void WebRenderer::onTextureReleased(std::uint64_t id) {
@@ -143,8 +143,8 @@ void WebRenderer::forget(std::uint64_t id) {
     failed_.erase(id);
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    if (batchTexture_ == it->second) flush();
-    glDeleteTextures(1, &it->second);
+    if (batchTexture_ == it->second.id) flush();
+    glDeleteTextures(1, &it->second.id);
     textures_.erase(it);
 }
 
@@ -176,15 +176,15 @@ void WebRenderer::endFrame() {
     flush();
 }
 
-unsigned WebRenderer::textureFor(const Texture* texture) {
+const WebRenderer::GpuTexture* WebRenderer::textureFor(const Texture* texture) {
     auto it = textures_.find(texture->getId());
-    if (it != textures_.end()) return it->second;
-    if (failed_.count(texture->getId())) return 0;
+    if (it != textures_.end()) return &it->second;
+    if (failed_.count(texture->getId())) return nullptr;
     const int w = texture->getWidth(), h = texture->getHeight();
     if (w <= 0 || h <= 0 || texture->getPixels().size() != std::size_t(w) * h * 4) {
         log("Renderer: cannot upload picture '%s' (%d x %d)", texture->getPath().c_str(), w, h);
         failed_.insert(texture->getId());
-        return 0;
+        return nullptr;
     }
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -198,8 +198,12 @@ unsigned WebRenderer::textureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_.emplace(texture->getId(), t);
-    return t;
+    GpuTexture gpu;
+    gpu.id = t;
+    gpu.opaque = true;
+    const auto& px = texture->getPixels();
+    for (std::size_t i = 3; i < px.size() && gpu.opaque; i += 4) gpu.opaque = px[i] == 255;
+    return &textures_.emplace(texture->getId(), gpu).first->second;
 }
 
 void WebRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
@@ -207,9 +211,12 @@ void WebRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
                                 std::size_t indexCount, BlendMode blend) {
     if (clippedOut_ || vertexCount == 0 || indexCount < 3) return;
     unsigned gl = white_;
+    bool opaque = blend == BlendMode::Normal;
     if (texture) {
-        gl = textureFor(texture);
-        if (!gl) return;
+        const GpuTexture* t = textureFor(texture);
+        if (!t) return;
+        gl = t->id;
+        opaque = opaque && t->opaque;
     }
     for (std::size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) {
@@ -221,10 +228,13 @@ void WebRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
             return;
         }
     }
-    if (gl != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > 65535) {
+    for (std::size_t i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].color.a == 255;
+    if (gl != batchTexture_ || blend != batchBlend_ || opaque != batchOpaque_ ||
+        vertices_.size() + vertexCount > 65535) {
         flush();
         batchTexture_ = gl;
         batchBlend_ = blend;
+        batchOpaque_ = opaque;
     }
     const auto base = static_cast<std::uint16_t>(vertices_.size());
     for (std::size_t i = 0; i < vertexCount; ++i) {
@@ -244,6 +254,11 @@ void WebRenderer::flush() {
     }
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     // Pictures hold straight (not premultiplied) alpha.
+    if (batchOpaque_) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+    }
     if (batchBlend_ == BlendMode::Additive) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     } else {

@@ -39,7 +39,6 @@ private:
         float x, y, u, v;
         std::uint8_t r, g, b, a;
     };
-    unsigned textureFor(const Texture* texture);
     void flush();
     void applyClip();
     void forget(std::uint64_t textureId);
@@ -49,12 +48,20 @@ private:
     int width_ = 0, height_ = 0;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int uTexture_ = -1, uScale_ = -1;
-    std::unordered_map<std::uint64_t, unsigned> textures_;
+    struct GpuTexture {
+        unsigned id = 0;
+        bool opaque = false;  // every pixel fully opaque
+    };
+    const GpuTexture* textureFor(const Texture* texture);
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::unordered_set<std::uint64_t> failed_;
     std::vector<GpuVertex> vertices_;
     std::vector<std::uint16_t> indices_;
     unsigned batchTexture_ = 0;
     BlendMode batchBlend_ = BlendMode::Normal;
+    // Opaque pictures drawn fully opaque skip blending: a software WebGL (and a phone's
+    // fill rate) pays for every blended pixel of the full-screen backgrounds.
+    bool batchOpaque_ = false;
     std::vector<Rect> clips_;  // output pixels, origin bottom-left
     bool clippedOut_ = false;
     std::size_t calls_ = 0;
