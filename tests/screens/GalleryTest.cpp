@@ -180,6 +180,46 @@ TEST_F(GalleryTest, BossTabListsTheUnlockedBossesAndPreviewsTheSelectedOne) {
     EXPECT_NE(findIn<PlayRole>(g->getPreviewFrame()), nullptr);
 }
 
+// Both previews start at a tenth of their size in the middle of the frame; the boss only
+// stands there (no volleys, no patrol), and closing without a change brings the same hero
+// back behind the menu as a new node.
+TEST_F(GalleryTest, PreviewsGrowFromATenthAtTheFrameCentreAndTheBossDoesNotFight) {
+    auto* menu = find<MainMenuLayer>();
+    const PlayRole* before = menu->getHero();
+    ASSERT_NE(before, nullptr);
+    PopRoleLayer* g = openGallery();
+    ASSERT_NE(g, nullptr);
+    engine::Node* frame = g->getPreviewFrame();
+    const engine::Vec2 centre(frame->getContentSize().width / 2,
+                              frame->getContentSize().height / 2);
+    EXPECT_EQ(findIn<PlayRole>(frame)->getPosition(), centre);
+    EXPECT_EQ(findIn<PlayRole>(frame)->getLocalZOrder(), 10000000);
+
+    ASSERT_TRUE(press("Button_boss_xinxi", g));
+    auto* boss = findIn<Enemy>(frame);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->getParent(), frame);
+    EXPECT_EQ(boss->getLocalZOrder(), 10000000);
+    EXPECT_GE(boss->getScale(), 0.1f);
+    EXPECT_LT(boss->getScale(), 0.2f) << "starts at a tenth (the tap's frame took a step)";
+    step(16);
+    EXPECT_LT(boss->getScale(), 0.5f) << "0.3 s to full size";
+    step(1);
+    EXPECT_FLOAT_EQ(boss->getScale(), 0.5f);
+    step(600);  // ten seconds: a fighting boss would have fired and moved by now
+    EXPECT_EQ(boss->getPosition(), centre);
+    EXPECT_TRUE(boss->getBullets().empty());
+    EXPECT_FLOAT_EQ(boss->getScale(), 0.5f);
+
+    ASSERT_TRUE(press("Button_exit_anniou", g));
+    ASSERT_EQ(find<PopRoleLayer>(), nullptr);
+    const PlayRole* after = menu->getHero();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getModel()->RoleID, ids_[1]) << "no change, the same hero";
+    EXPECT_EQ(after->getParent(), menu->getWorldLayer());
+    EXPECT_EQ(after->getPosition(), engine::Vec2(320, 480));
+}
+
 // With no boss met yet the boss tab shows an empty list and an empty frame.
 TEST_F(GalleryTest, BossTabWithNoUnlockedBossIsEmpty) {
     lockAllBosses();
