@@ -7,11 +7,24 @@
 #include "AppDelegate.h"
 #include "Autopilot.h"
 #include "Snapshot.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/scene/Director.h"
 
+// The page's "?seed=N" seeds the shared generator (a test or a demo replays the same draws);
+// -1 without one, and the generator keeps its clock seed.
+// clang-format off
+EM_JS(double, ds_url_seed, (), {
+    var v = new URLSearchParams(location.search).get('seed');
+    return v !== null && /^[0-9]+$/.test(v) ? Number(v) : -1;
+});
+// clang-format on
+
 int main() {
+    const double seed = ds_url_seed();
+    if (seed >= 0 && seed <= 4294967295.0)
+        engine::Random::shared().seed(static_cast<std::uint32_t>(seed));
     engine::Files::shared().setWritablePath(engine::web::kSaveFolder);
     // Outlives main(): the browser runs the frame loop after main has returned.
     static AppDelegate app;
