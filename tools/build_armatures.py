@@ -221,8 +221,9 @@ def shandian():
              {"name": "glow", "parent": "root", "image": "data/guge/shandian/glow.png", "z": 0},
              {"name": "bolt", "parent": "root", "image": "data/guge/shandian/bolt.png", "pivot": [0.2, 0.02],
               "scale": [1.2, 2.0], "z": 1}]
-    tr = {"bolt": [key(0, opacity=255, tween=False), key(4, opacity=60, tween=False), key(7, opacity=255, tween=False),
-                   key(11, opacity=80, tween=False), key(14, opacity=255), key(36, opacity=0)],
+    # it flickers but stays solid most of its life: it strikes inside a near-white flash
+    tr = {"bolt": [key(0, opacity=255, tween=False), key(4, opacity=150, tween=False), key(7, opacity=255, tween=False),
+                   key(11, opacity=170, tween=False), key(14, opacity=255), key(26, opacity=255), key(36, opacity=0)],
           "glow": [key(0, scale=0.4, opacity=255), key(10, scale=1.4, opacity=230), key(36, scale=1.8, opacity=0)]}
     return {"name": "shandian", "bones": bones,
             "movements": [{"name": "heishandian", "duration": 36, "loop": False, "tracks": tr}]}

@@ -17,12 +17,15 @@ BOSSES = json.load(open(os.path.join(SRC, "art", "bosses.json"), encoding="utf-8
 UI = json.load(open(os.path.join(SRC, "art", "ui_texts.json"), encoding="utf-8"))
 INK = ch.INK
 HERO_PX = 140     # the 200-unit hero box drawn at 140 points: a hero about 110 tall
-BOSS_PX = 250     # the 300-unit box of the first boss: a boss about 230 tall
+BOSS_PX = 160     # the 300-unit box of the first boss: a boss about 155 wide
+LAST_BOSS_PX = 192
 
 
 def boss_px(i):
-    """Each boss a little larger than the one before; the lord of chaos towers over all."""
-    return BOSS_PX + 7 * (i - 1) if i < len(BOSSES) else 340
+    """Each boss a little larger than the one before; the lord of chaos towers over all.
+    A boss hovers at x 544 of the 640-point screen with its bullets leaving its middle, so
+    the drawing may reach only 96 points right of its centre: about 190 wide at most."""
+    return BOSS_PX + 2 * (i - 1) if i < len(BOSSES) else LAST_BOSS_PX
 
 
 
@@ -305,9 +308,11 @@ def pickups():
     line = "M" + " L".join("%s,%s" % p for p in pts)
     branch = "M74,380 L112,350 L128,362 M96,230 L60,200 L44,208 M112,80 L132,60"
     d = BLUR("sg", 6)
-    o = ('<path d="%s %s" fill="none" stroke="#b37dff" stroke-width="30" stroke-linejoin="round" opacity="0.55" '
+    # It also strikes inside the game's white flash: a dark indigo rim and a violet-blue
+    # sheath carry it on white, the white core and the glow on the dark fields.
+    o = ('<path d="%s %s" fill="none" stroke="#6a3cff" stroke-width="32" stroke-linejoin="round" opacity="0.6" '
          'filter="url(#sg)"/>' % (line, branch))
-    for w, c in ((17, INK), (12, "#c9a8ff"), (6, "#ffffff")):
+    for w, c in ((21, "#1c0c58"), (16, "#4a2cd8"), (10, "#b9a4ff"), (5, "#ffffff")):
         o += '<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"/>' % (line, c, w)
         o += '<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"/>' % (
             branch, c, w * 0.6)

@@ -490,9 +490,13 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
         Armature* boss = Armature::create(e->AnimateName);
         ASSERT_NE(boss, nullptr);
         const Rect box = boss->getBonesBox();
-        // the boss patrols the right of the screen: big, but never wider than half of it
-        EXPECT_GE(std::max(box.size.width, box.size.height), 180.f);
-        EXPECT_LE(std::max(box.size.width, box.size.height), 340.f);
+        // A boss hovers with its origin (where its bullets leave) at x 544 of the 640-point
+        // screen: nothing of it may reach past the right edge, and it stays clearly bigger
+        // than the heroes (at most 135 points).
+        constexpr float kScreenWidth = 640.f, kBossX = 0.85f * kScreenWidth;
+        EXPECT_LE(kBossX + box.maxX(), kScreenWidth) << "cut off at the right edge";
+        EXPECT_GE(std::max(box.size.width, box.size.height), 140.f);
+        EXPECT_LE(box.size.width, 192.f);
         bossSizes.push_back(box.size.width * box.size.height);
     }
     // the last boss must look like the last: larger than any before it
