@@ -149,19 +149,15 @@ void PopLoseLayer::reliveButtonOnTouch(engine::ui::Widget*, engine::ui::TouchEve
     if (!model) return;
     const bool inGold = reliveCount_ == 0;
     const char* currency = inGold ? "金币" : "钻石";
-    std::int32_t& balance = inGold ? model->Gold : model->Diamond;
-    const std::int64_t left = static_cast<std::int64_t>(balance) - reliveCost_;
-    if (left >= 0) {
-        const std::int32_t before = balance;
-        balance = static_cast<std::int32_t>(left);
-        if (!player->saveData()) {
-            // A revival whose payment is not on disk would be given for nothing and the
-            // balance shown would disagree with the file: take nothing, give nothing.
-            balance = before;
+    const std::int32_t balance = inGold ? model->Gold : model->Diamond;
+    if (balance >= reliveCost_) {
+        // The player store spends and saves in one step; a failed save puts the balance back,
+        // and a revival whose payment is not on disk is not given.
+        if (inGold ? player->spendGold(reliveCost_) : player->spendDiamond(reliveCost_)) {
+            report(kCodeRelive);
+        } else {
             engine::log("Game over: the revival's payment could not be saved; nothing was taken");
-            return;
         }
-        report(kCodeRelive);
         return;
     }
     char content[128];
