@@ -132,6 +132,13 @@ TEST_F(StoreTest, HeroBoughtWithExactlyItsPriceAndOneGoldShort) {
     // The box's button closes the box only.
     auto* box = findIn<PopMessageBoxLayer>(store);
     ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParent(), store);
+    EXPECT_EQ(box->getLocalZOrder(), 10000000);
+    EXPECT_EQ(box->getLabelTitle()->getString(), "提示");
+    ASSERT_EQ(box->getMenuButton()->getChildrenCount(), 1u) << "one button only";
+    auto* okText = findIn<engine::TextLabel>(box->getMenuButton()->getChildren().at(0));
+    ASSERT_NE(okText, nullptr);
+    EXPECT_EQ(okText->getString(), "确定");
     step(2);
     engine::Node* ok = box->getMenuButton()->getChildren().at(0);
     const engine::Vec2 okAt = ok->convertToWorldSpace(
