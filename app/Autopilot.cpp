@@ -372,19 +372,29 @@ void Autopilot::battle(std::vector<BotAction>& out) {
     int bestDelay = 1000;
     float bestCost = 1e30f;
     float ys[kLookAhead + 1];
+    // Where a bullet crosses the hero's column does not depend on the plan: find those
+    // (frame, height) pairs once. Every other frame is close enough: a bullet moves a few
+    // points a frame.
+    std::vector<Crossing>& crossings = crossings_;  // kept: no allocation per frame
+    crossings.clear();
+    for (int k = 2; k <= kLookAhead; k += 2) {
+        for (const Threat& t : threats) {
+            const engine::Vec2 q = t.p + t.v * static_cast<float>(k);
+            if (q.x >= boxLeft && q.x <= boxRight) crossings.push_back(Crossing{k, q.y});
+        }
+    }
     for (int delay : delays) {
         simulate(delay, ys);
         float cost = 0;
+        std::size_t next = 0;
         for (int k = 1; k <= kLookAhead; ++k) {
             const float y = ys[k];
             if (y < kLow - 60) cost += 400;
             if (y < PlayRole::kFloor + 15) cost += 5000;
             if (y > kHigh + 60) cost += 60;
-            // Every other frame is close enough: a bullet moves a few points a frame.
-            if (k % 2 != 0) continue;
-            for (const Threat& t : threats) {
-                const engine::Vec2 q = t.p + t.v * static_cast<float>(k);
-                if (q.x >= boxLeft && q.x <= boxRight && q.y >= y - boxBelow && q.y <= y + boxAbove)
+            for (; next < crossings.size() && crossings[next].k == k; ++next) {
+                const float q = crossings[next].y;
+                if (q >= y - boxBelow && q <= y + boxAbove)
                     cost += 6000.0f / static_cast<float>(k + 2);
             }
         }

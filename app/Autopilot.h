@@ -52,6 +52,12 @@ private:
     void elsewhere(const std::string& scene, std::vector<BotAction>& out);
     std::uint32_t nextRandom();
 
+    // A bullet's predicted crossing of the hero's column: look-ahead frame and height.
+    struct Crossing {
+        int k;
+        float y;
+    };
+    std::vector<Crossing> crossings_;
     std::uint64_t rng_;
     std::int64_t frame_ = 0;
     std::int64_t lastTap_ = -1000;
