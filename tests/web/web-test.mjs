@@ -112,6 +112,7 @@ check(seen(/audio suspended/) && !seen(/audio running/), 'the sound context wait
 
 let s = await snap();
 check(s.scene === 'logo' || s.scene === 'comic', `it opens on the logo (${s.scene})`);
+await page.waitForTimeout(500);  // the loading cover fades out
 await shot('web-logo.png');
 s = await reach('menu', 20000);
 check(s.scene === 'menu', 'logo and comic lead to the menu');
