@@ -183,9 +183,11 @@ def baodian():
     bones = [{"name": "root"},
              {"name": "flash", "parent": "root", "image": "data/guge/baodian_1/flash.png", "z": 0},
              {"name": "burst", "parent": "root", "image": "data/guge/baodian_1/burst.png", "z": 1}]
-    tr = {"flash": [key(0, scale=0.5, opacity=255), key(20, scale=2.0, opacity=0), key(30, scale=2.0, opacity=0)],
-          "burst": [key(0, scale=0.2, rotation=0, opacity=255), key(10, scale=1.2, rotation=20, opacity=255),
-                    key(30, scale=1.6, rotation=45, opacity=0)]}
+    # A kill hit lands every few tenths of a second on a boss about 150 points wide: the
+    # bursts stay smaller than the boss, so it still shows round them as it takes the blows.
+    tr = {"flash": [key(0, scale=0.4, opacity=255), key(20, scale=1.4, opacity=0), key(30, scale=1.4, opacity=0)],
+          "burst": [key(0, scale=0.2, rotation=0, opacity=255), key(8, scale=0.8, rotation=16, opacity=255),
+                    key(24, scale=1.05, rotation=40, opacity=0), key(30, scale=1.05, rotation=45, opacity=0)]}
     return {"name": "baodian_1", "bones": bones,
             "movements": [{"name": "baodian1", "duration": 30, "loop": False, "tracks": tr}]}
 
