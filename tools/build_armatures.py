@@ -132,18 +132,21 @@ def boss(i, b):
     setup = {bn["name"]: bn for bn in bones}
     wait = show(moods, {"normal"}, 60)
     wait["root"] = [key(0, position=[0, 0]), key(30, position=[0, 8]), key(60, position=[0, 0])]
-    wait["normal"] = [key(0, opacity=255, scale=[1, 1]), key(30, opacity=255, scale=[1.03, 0.97]),
+    # A boss stands with its centre at x 544 and reaches nearly to the screen's edge: it
+    # breathes and flinches upward and inward, never wider than it stands.
+    wait["normal"] = [key(0, opacity=255, scale=[1, 1]), key(30, opacity=255, scale=[0.98, 1.03]),
                       key(60, opacity=255, scale=[1, 1])]
     fear = show(moods, {"fear"}, 30)
-    fear["root"] = [key(f, position=[(-4 if (f // 3) % 2 else 4), 0]) for f in range(0, 31, 3)]
+    fear["root"] = [key(f, position=[(-5 if (f // 3) % 2 else 1), 0]) for f in range(0, 31, 3)]
     fear["fear"] = [key(0, opacity=255, scale=0.94), key(15, opacity=255, scale=0.9), key(30, opacity=255, scale=0.94)]
     # Only kill hits play it, and those land while the boss cowers: it settles back on
     # the frightened face, which its fear state keeps until the boss recovers.
-    hit = {"hit": [key(0, opacity=255, scale=1.1), key(14, opacity=255, scale=1.0, tween=False),
-                   key(16, opacity=0), key(20, opacity=0)],
+    hit = {"hit": [key(0, opacity=255, scale=[0.92, 1.08]), key(6, opacity=255, scale=[1.0, 0.96]),
+                   key(14, opacity=255, scale=1.0, tween=False), key(16, opacity=0), key(20, opacity=0)],
            "fear": [key(0, opacity=0, tween=False), key(16, opacity=255, scale=0.94), key(20, opacity=255, scale=0.94)],
            "normal": [key(0, opacity=0), key(20, opacity=0)],
-           "root": [key(0, position=[0, 0]), key(4, position=[18, 0]), key(20, position=[0, 0])]}
+           "root": [key(0, position=[0, 0]), key(3, position=[2, 10]), key(8, position=[-5, -3]),
+                    key(14, position=[1, 1]), key(20, position=[0, 0])]}
     _ = setup
     return {"name": "boss%02d" % i, "bones": bones,
             "movements": [{"name": "wait", "duration": 60, "loop": True, "tracks": wait},

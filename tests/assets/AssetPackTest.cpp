@@ -495,6 +495,17 @@ TEST_F(AssetPackTest, EveryPathTheSeedRecordsNameLoads) {
         // than the heroes (at most 135 points).
         constexpr float kScreenWidth = 640.f, kBossX = 0.85f * kScreenWidth;
         EXPECT_LE(kBossX + box.maxX(), kScreenWidth) << "cut off at the right edge";
+        // ... nor as it breathes, trembles or flinches from a kill hit (the hit plays
+        // over and over during the transformation)
+        for (const char* movement : {e->ActionWait, e->ActionSurprise, e->ActionBeingAttack}) {
+            boss->getAnimation()->play(movement);
+            float widest = 0;
+            for (int frame = 0; frame < 90; ++frame) {
+                boss->getAnimation()->update(1.f / 60.f);
+                widest = std::max(widest, boss->getBonesBox().maxX());
+            }
+            EXPECT_LE(kBossX + widest, kScreenWidth) << movement << " reaches past the right edge";
+        }
         EXPECT_GE(std::max(box.size.width, box.size.height), 140.f);
         EXPECT_LE(box.size.width, 192.f);
         bossSizes.push_back(box.size.width * box.size.height);
