@@ -125,9 +125,9 @@ SizedFont* fontFor(const std::string& path, int size) {
     sf.font = fit->second.get();
     // The size is the em in pixels, as the desktop's TrueType library takes it at 72 dpi.
     sf.scale = stbtt_ScaleForMappingEmToPixels(&sf.font->info, float(size));
+    // Rounded as the desktop's TrueType library rounds them: each metric scaled, then ceiled.
     sf.ascent = int(std::ceil(sf.font->ascent * sf.scale));
-    const int descent = int(std::ceil(-sf.font->descent * sf.scale));
-    sf.height = sf.ascent + descent;
+    sf.height = int(std::ceil((sf.font->ascent - sf.font->descent) * sf.scale));
     sf.lineSkip =
         int(std::ceil((sf.font->ascent - sf.font->descent + sf.font->lineGap) * sf.scale));
     return &sizedFonts().emplace(key, std::move(sf)).first->second;
@@ -347,7 +347,7 @@ Coverage dilate(const Coverage& in, int r) {
     std::vector<std::pair<int, int>> disc;
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx)
-            if (dx * dx + dy * dy <= r * r + r) disc.emplace_back(dx, dy);
+            if (dx * dx + dy * dy <= r * r) disc.emplace_back(dx, dy);
     for (int y = 0; y < in.h; ++y) {
         for (int x = 0; x < in.w; ++x) {
             std::uint8_t best = 0;
