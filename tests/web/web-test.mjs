@@ -7,6 +7,7 @@
 //   node tests/web/web-test.mjs [--dir build/web] [--battle-seconds 30] [--shots docs/screenshots]
 import http from 'node:http';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -54,10 +55,13 @@ const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--
 const context = await browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
 });
-const page = await context.newPage();
+let page = await context.newPage();
 const lines = [];
-page.on('console', m => lines.push({ at: Date.now(), text: m.text() }));
-page.on('pageerror', e => lines.push({ at: Date.now(), text: 'pageerror: ' + e.message }));
+const listen = p => {
+  p.on('console', m => lines.push({ at: Date.now(), text: m.text() }));
+  p.on('pageerror', e => lines.push({ at: Date.now(), text: 'pageerror: ' + e.message }));
+};
+listen(page);
 const seen = (re, since = 0) => lines.find(l => l.at >= since && re.test(l.text));
 async function waitLine(re, ms, since = 0) {
   const end = Date.now() + ms;
@@ -248,6 +252,39 @@ check(/WebGL/.test(said), `without WebGL the page says so ("${said.slice(0, 30)}
 await bare.close();
 
 await browser.close();
+
+// ---- progress survives a browser restart (a profile kept on disk) ------------------------
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'demonsky-profile-'));
+const phone = { executablePath: chromiumPath, args: ['--no-sandbox'],
+  viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+let kept = await chromium.launchPersistentContext(profile, phone);
+page = kept.pages()[0] || await kept.newPage();
+listen(page);
+let since = Date.now();
+await page.goto(base);
+await waitLine(/\[demonsky\] first frame/, 20000, since);
+s = await reach('menu', 20000);
+const goldFresh = s.player.gold;
+await press('Button_shangcheng_anniou');
+await page.waitForTimeout(1200);
+await press('Button_daoju_goumai');
+await page.waitForTimeout(500);
+await press('', 0);  // the first upgrade row
+await page.waitForTimeout(300);
+for (let i = 0; i < 100 && await page.evaluate(() => Module.savesPending()); i++) await page.waitForTimeout(50);
+const goldBought = (await snap()).player.gold;
+await kept.close();
+kept = await chromium.launchPersistentContext(profile, phone);
+page = kept.pages()[0] || await kept.newPage();
+listen(page);
+since = Date.now();
+await page.goto(base);
+await waitLine(/\[demonsky\] first frame/, 20000, since);
+s = await snap();
+check(goldBought < goldFresh && s.player.gold === goldBought,
+  `after a browser restart the purchase is still there (gold ${goldFresh} -> ${goldBought}, then ${s.player.gold})`);
+await kept.close();
+fs.rmSync(profile, { recursive: true, force: true });
 server.close();
 console.log(`figures: first frame ${firstMs} ms after navigation (test saw it ${first ? first.at - loadStart : -1} ms after goto); ` +
   `download ${(download / 1e6).toFixed(2)} MB; frame interval median ${stats.intervalMedian} ms, worst ${stats.intervalWorst} ms; ` +
