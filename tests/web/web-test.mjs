@@ -283,6 +283,13 @@ await waitLine(/\[demonsky\] first frame/, 20000, since);
 s = await snap();
 check(goldBought < goldFresh && s.player.gold === goldBought,
   `after a browser restart the purchase is still there (gold ${goldFresh} -> ${goldBought}, then ${s.player.gold})`);
+// The menu's exit button ends the game: the page stops and says how to play again.
+s = await reach('menu', 20000);
+since = Date.now();
+await press('Button_tuichu_1');
+const ended = await waitLine(/\[demonsky\] the game has ended/, 5000, since);
+const farewell = await page.evaluate(() => document.getElementById('message').textContent);
+check(ended !== null && /刷新/.test(farewell), `the exit button ends the game and the page says so ("${farewell}")`);
 await kept.close();
 fs.rmSync(profile, { recursive: true, force: true });
 server.close();

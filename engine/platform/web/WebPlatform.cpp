@@ -91,6 +91,11 @@ EM_JS(void, ds_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame(at);
 });
 
+EM_JS(void, ds_game_ended, (), {
+    console.log('[demonsky] the game has ended');
+    if (Module.onGameEnded) Module.onGameEnded();
+});
+
 EM_JS(void, ds_no_webgl, (), {
     if (Module.onNoWebGL) Module.onNoWebGL();
 });
@@ -127,7 +132,15 @@ void tick(void*) {
     Loop& L = *g_loop;
     Director& director = Director::shared();
     const double now = emscripten_get_now();
-    if (L.hidden || director.hasEnded()) {
+    if (director.hasEnded()) {
+        // The game's own exit: one more frame tears the scene down (as on the desktop), then
+        // the loop stops and the page says how to play again.
+        director.frame(float(director.frameInterval()), L.skipped);
+        emscripten_cancel_main_loop();
+        ds_game_ended();
+        return;
+    }
+    if (L.hidden) {
         L.last = now;
         return;
     }
