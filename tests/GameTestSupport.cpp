@@ -15,6 +15,7 @@
 #include "RoleDieState.h"
 #include "SoundBLL.h"
 #include "ToolsBLL.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/platform/sdl/SdlImage.h"
 
@@ -28,6 +29,13 @@ void resetGameSingletons() {
     EnemyFearState::setFearClock(0);
 }
 
+int effectsPlayed(const std::string& path) {
+    int n = 0;
+    for (const auto& r : engine::Audio::shared().recorder()->requests())
+        if (r.kind == engine::AudioRequest::Effect && r.path == path) ++n;
+    return n;
+}
+
 namespace {
 // Every harness reset (each test's harness, built and torn down) clears the game's state too.
 const bool kRegistered = [] {
@@ -35,6 +43,32 @@ const bool kRegistered = [] {
     return true;
 }();
 }  // namespace
+
+void GameTest::TearDown() {
+    harness_.reset();
+    resetGameSingletons();
+    app_.reset();
+    DataTest::TearDown();
+}
+
+void GameTest::step(int frames) {
+    harness_->stepFrames(frames);
+}
+
+void GameTest::tap(const engine::Vec2& at) {
+    harness_->touchDown(at);
+    harness_->touchUp(at);
+}
+
+int GameTest::savedGold() const {
+    PlayerBLL* p = PlayerBLL::create();
+    return p && p->getPlayerModel() ? p->getPlayerModel()->Gold : -1;
+}
+
+int GameTest::savedDiamond() const {
+    PlayerBLL* p = PlayerBLL::create();
+    return p && p->getPlayerModel() ? p->getPlayerModel()->Diamond : -1;
+}
 
 void BattleTest::SetUp() {
     DataTest::SetUp();
@@ -45,13 +79,6 @@ void BattleTest::SetUp() {
     harness_ = std::make_unique<engine::Harness>(app_.get());
     ASSERT_TRUE(harness_->launch());
     step(1);
-}
-
-void BattleTest::TearDown() {
-    harness_.reset();
-    resetGameSingletons();
-    app_.reset();
-    DataTest::TearDown();
 }
 
 void BattleTest::launchBattle(int battlefield) {
@@ -85,25 +112,10 @@ void BattleTest::step(int frames) {
     }
 }
 
-void BattleTest::tap(const engine::Vec2& at) {
-    harness_->touchDown(at);
-    harness_->touchUp(at);
-}
-
 void BattleTest::startBattle() {
     harness_->touchDown(engine::Vec2(320, 480));
     harness_->touchUp(engine::Vec2(320, 480));
     step(12);
-}
-
-int BattleTest::savedGold() const {
-    PlayerBLL* p = PlayerBLL::create();
-    return p && p->getPlayerModel() ? p->getPlayerModel()->Gold : -1;
-}
-
-int BattleTest::savedDiamond() const {
-    PlayerBLL* p = PlayerBLL::create();
-    return p && p->getPlayerModel() ? p->getPlayerModel()->Diamond : -1;
 }
 
 void BattleTest::setSavedMoney(int gold, int diamond) {

@@ -26,12 +26,43 @@ class PopMessageBoxLayer;
 // the sound gate and the boss's fear clock.
 void resetGameSingletons();
 
+// How many times the sound effect at `path` was asked for since the test began.
+int effectsPlayed(const std::string& path);
+
+// What every test of the launched game holds and does: the application, the harness that
+// drives it frame by frame, taps, and the money saved in the player record on disk.
+// TearDown takes the harness down before the game's singletons and the application.
+class GameTest : public DataTest {
+protected:
+    void TearDown() override;
+
+    virtual void step(int frames);
+    // Touch down and up at `at` (two frames: the touch begins in the first).
+    void tap(const engine::Vec2& at = engine::Vec2(320, 480));
+    // Frames until `done()` or `limit` frames; returns the frames run.
+    template <typename Pred>
+    int stepUntil(Pred done, int limit) {
+        int n = 0;
+        while (n < limit && !done()) {
+            step(1);
+            ++n;
+        }
+        return n;
+    }
+
+    // The gold and gems saved in the player record on disk (-1 when there is no record).
+    int savedGold() const;
+    int savedDiamond() const;
+
+    std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<engine::Harness> harness_;
+};
+
 // A launched game on a fresh data directory, started straight in a battle, driven frame by
 // frame through the engine's harness with a fixed random seed.
-class BattleTest : public DataTest {
+class BattleTest : public GameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // SetUp launches the application straight into a battle on battlefield 1. This starts
     // the next battle of the same process on `battlefield`, as the router does, and runs
@@ -46,21 +77,9 @@ protected:
 
     // Runs frames; with keepAloft_ set, a hero that has dropped below 300 is put back at 700
     // first, so long waits do not end in a fall death.
-    void step(int frames);
-    // Touch down and up at `at` (two frames: the touch begins in the first).
-    void tap(const engine::Vec2& at = engine::Vec2(320, 480));
+    void step(int frames) override;
     // The first tap of the battle, then frames until the first boss stands (0.2 s smoke).
     void startBattle();
-    // Frames until `done()` or `limit` frames; returns the frames run.
-    template <typename Pred>
-    int stepUntil(Pred done, int limit) {
-        int n = 0;
-        while (n < limit && !done()) {
-            step(1);
-            ++n;
-        }
-        return n;
-    }
 
     // The game-over screen on the HUD, or null; the message box on it, or null.
     PopLoseLayer* losePopup() const;
@@ -68,12 +87,7 @@ protected:
     // Takes the hero's last life and runs its death animation to "gameLose".
     void loseTheBattle();
 
-    // The gold and gems saved in the player record on disk.
-    int savedGold() const;
-    int savedDiamond() const;
     void setSavedMoney(int gold, int diamond);
 
     bool keepAloft_ = false;
-    std::unique_ptr<AppDelegate> app_;
-    std::unique_ptr<engine::Harness> harness_;
 };

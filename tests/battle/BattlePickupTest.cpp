@@ -29,13 +29,6 @@
 
 namespace {
 
-int effectsPlayed(const std::string& path) {
-    int n = 0;
-    for (const auto& r : engine::Audio::shared().recorder()->requests())
-        if (r.kind == engine::AudioRequest::Effect && r.path == path) ++n;
-    return n;
-}
-
 std::vector<BulletMissite*> missiles(engine::Node* world) {
     std::vector<BulletMissite*> out;
     for (engine::Node* child : world->getChildren())

@@ -30,13 +30,6 @@
 
 namespace {
 
-int effectsPlayed(const std::string& path) {
-    int n = 0;
-    for (const auto& r : engine::Audio::shared().recorder()->requests())
-        if (r.kind == engine::AudioRequest::Effect && r.path == path) ++n;
-    return n;
-}
-
 bool inList(GameLayer* world, CollisionBase* pickup) {
     for (const auto& p : world->getToolsList())
         if (p.get() == pickup) return true;

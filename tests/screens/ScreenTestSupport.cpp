@@ -13,13 +13,6 @@ void ScreenTest::SetUp() {
     engine::Random::shared().seed(1);
 }
 
-void ScreenTest::TearDown() {
-    harness_.reset();
-    resetGameSingletons();
-    app_.reset();
-    DataTest::TearDown();
-}
-
 void ScreenTest::launch() {
     app_ = std::make_unique<AppDelegate>();
     harness_ = std::make_unique<engine::Harness>(app_.get());
@@ -35,11 +28,6 @@ void ScreenTest::show(engine::Scene* scene) {
     else
         d.runFirstScene(scene);
     step(1);
-}
-
-void ScreenTest::tap(const engine::Vec2& at) {
-    harness_->touchDown(at);
-    harness_->touchUp(at);
 }
 
 engine::ui::Widget* ScreenTest::widget(const std::string& name, engine::Node* root) {
@@ -64,16 +52,6 @@ bool ScreenTest::press(const std::string& name, engine::Node* root) {
     const engine::Rect r = w->getWorldRect();
     tap(engine::Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
     return true;
-}
-
-int ScreenTest::savedGold() const {
-    PlayerBLL* p = PlayerBLL::create();
-    return p && p->getPlayerModel() ? p->getPlayerModel()->Gold : -1;
-}
-
-int ScreenTest::savedDiamond() const {
-    PlayerBLL* p = PlayerBLL::create();
-    return p && p->getPlayerModel() ? p->getPlayerModel()->Diamond : -1;
 }
 
 int ScreenTest::savedRole() const {

@@ -17,18 +17,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
-class ScreenTest : public DataTest {
+class ScreenTest : public GameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Starts the application as a player would: the logo first. Runs the launch frame.
     void launch();
     // Makes `scene` the running scene at once (a screen tested on its own).
     void show(engine::Scene* scene);
 
-    void step(int frames) { harness_->stepFrames(frames); }
-    void tap(const engine::Vec2& at);
     // Taps the centre of the first visible widget named `name` below `root` (the running
     // scene by default); fails the test when there is none.
     bool press(const std::string& name, engine::Node* root = nullptr);
@@ -48,23 +45,8 @@ protected:
         return nullptr;
     }
     static engine::ui::Widget* widget(const std::string& name, engine::Node* root = nullptr);
-    // Frames until `done()` or `limit` frames; returns the frames run.
-    template <typename Pred>
-    int stepUntil(Pred done, int limit) {
-        int n = 0;
-        while (n < limit && !done()) {
-            step(1);
-            ++n;
-        }
-        return n;
-    }
 
-    int savedGold() const;
-    int savedDiamond() const;
     int savedRole() const;
     void setSavedPlayer(int gold, int diamond, int role = -1);
     std::size_t clicks() const;
-
-    std::unique_ptr<AppDelegate> app_;
-    std::unique_ptr<engine::Harness> harness_;
 };
