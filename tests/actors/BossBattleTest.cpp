@@ -12,19 +12,7 @@
 #include "GameLayer.h"
 #include "PlayRole.h"
 #include "RoleMackState.h"
-
-namespace {
-
-class Sentinel : public engine::Node {
-public:
-    explicit Sentinel(bool* freed) : freed_(freed) {}
-    ~Sentinel() override { *freed_ = true; }
-
-private:
-    bool* freed_;
-};
-
-}  // namespace
+#include "Sentinel.h"
 
 class BossBattleTest : public BattleTest {
 protected:

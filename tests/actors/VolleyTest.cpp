@@ -7,6 +7,7 @@
 #include "EnemyWaitState.h"
 #include "QZRecordText.h"
 #include "QZTools.h"
+#include "Sentinel.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
@@ -136,16 +137,6 @@ const SeriesCase kSeries[] = {
      true},
     {"launchPowerBullet, BossID 1", 0, [](Enemy* b, PlayRole* h) { b->launchPowerBullet(h); }, 0, 5,
      0.4f, 2.0f, 2.5f, false, true},
-};
-
-// Tells when the node that holds it is freed.
-class Sentinel : public engine::Node {
-public:
-    explicit Sentinel(bool* freed) : freed_(freed) {}
-    ~Sentinel() override { *freed_ = true; }
-
-private:
-    bool* freed_;
 };
 
 bool showsBossPicture(const BulletBase* b, const Enemy* boss) {
