@@ -26,6 +26,7 @@
 #include "EnemyModelBLL.h"
 #include "GoldModel.h"
 #include "GoldModelBLL.h"
+#include "Luminance.h"
 #include "PlayerModel.h"
 #include "RoleModel.h"
 #include "RoleModelBLL.h"
@@ -671,17 +672,6 @@ TEST_F(AssetPackTest, NumberFontsHoldWhatIsPrintedWithThem) {
          {"data/font/jifentongji.fnt", "data/ui/jinbi_shuzi.fnt", "data/ui/wupin_shuzi.fnt"})
         EXPECT_TRUE(font(f));
     EXPECT_NE(BitmapFont::load("data/ui/wupin_shuzi.fnt")->glyph('*'), nullptr);
-}
-
-// Relative luminance (0 black .. 1 white) of an sRGB pixel.
-double luminance(const std::uint8_t* p) {
-    double l = 0;
-    const double weight[3] = {0.2126, 0.7152, 0.0722};
-    for (int c = 0; c < 3; ++c) {
-        const double v = p[c] / 255.0;
-        l += weight[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-    }
-    return l;
 }
 
 // The message box is drawn at its background's size (600 x 350) with black content text

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Luminance.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlImage.h"
@@ -20,17 +21,6 @@ using namespace engine;
 namespace {
 
 const std::string kRes = std::string(DEMONSKY_SOURCE_DIR) + "/res/";
-
-// Relative luminance (0 black .. 1 white) of an sRGB pixel.
-double luminance(const std::uint8_t* p) {
-    double l = 0;
-    const double weight[3] = {0.2126, 0.7152, 0.0722};
-    for (int c = 0; c < 3; ++c) {
-        const double v = p[c] / 255.0;
-        l += weight[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-    }
-    return l;
-}
 
 double contrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
