@@ -60,9 +60,9 @@ bool closesPhrase(std::uint32_t cp) {
     }
 }
 
-// Pieces between which a line may break: a word with its trailing spaces, or one Chinese
-// character with any closing punctuation after it.
-std::vector<std::string> breakUnits(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> lineBreakUnits(const std::string& text) {
     std::vector<std::string> units;
     std::string current;
     bool currentIsWord = false;  // a Latin word still accepting letters
@@ -93,6 +93,8 @@ std::vector<std::string> breakUnits(const std::string& text) {
     if (!current.empty()) units.push_back(std::move(current));
     return units;
 }
+
+namespace {
 
 std::string trimRight(const std::string& s) {
     const std::size_t end = s.find_last_not_of(" \t");
@@ -156,7 +158,7 @@ std::vector<std::string> wrapTextLines(const std::string& text, int maxWidth,
             lines.push_back(std::move(paragraph));
         } else {
             Line line;
-            for (const std::string& unit : breakUnits(paragraph)) {
+            for (const std::string& unit : lineBreakUnits(paragraph)) {
                 const std::string word = trimRight(unit);
                 const long long wordW = measured(measure, word);
                 const long long unitW =

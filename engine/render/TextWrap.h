@@ -23,6 +23,11 @@ using MeasureText = std::function<int(const std::string& piece)>;
 std::vector<std::string> wrapTextLines(const std::string& text, int maxWidth,
                                        const MeasureText& measure);
 
+// The pieces of one paragraph between which a line may break, in order: a word with its
+// trailing spaces, or one Chinese or full-width character with any closing punctuation
+// after it. Joined, they give the paragraph back.
+std::vector<std::string> lineBreakUnits(const std::string& text);
+
 // Byte length of the UTF-8 sequence starting at s[i] (1 for a malformed byte), and its
 // code point.
 std::size_t utf8SequenceLength(const std::string& s, std::size_t i, std::uint32_t& codepoint);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/TextWrap.h"
 #include "engine/render/Texture.h"
 
 #define STBI_ONLY_PNG
@@ -133,97 +134,13 @@ SizedFont* fontFor(const std::string& path, int size) {
     return &sizedFonts().emplace(key, std::move(sf)).first->second;
 }
 
-// ---- line breaking, as on the desktop ---------------------------------------------------
-
-std::size_t utf8Length(const std::string& s, std::size_t i, std::uint32_t& codepoint) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80           ? 1
-                    : (c >> 5) == 0x6  ? 2
-                    : (c >> 4) == 0xE  ? 3
-                    : (c >> 3) == 0x1E ? 4
-                                       : 1;
-    if (i + n > s.size()) n = 1;
-    codepoint = n == 1 ? c : c & (0xFF >> (n + 1));
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc >> 6) != 0x2) {
-            codepoint = c;
-            return 1;
-        }
-        codepoint = (codepoint << 6) | (cc & 0x3F);
-    }
-    return n;
-}
-
-bool breaksAnywhere(std::uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF);
-}
-
-bool closesPhrase(std::uint32_t cp) {
-    switch (cp) {
-        case ',':
-        case '.':
-        case '!':
-        case '?':
-        case ';':
-        case ':':
-        case ')':
-        case 0x3001:
-        case 0x3002:
-        case 0xFF0C:
-        case 0xFF01:
-        case 0xFF1F:
-        case 0xFF1B:
-        case 0xFF1A:
-        case 0xFF09:
-        case 0x300D:
-        case 0x300F:
-        case 0x201D:
-        case 0x2019:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::vector<std::string> breakUnits(const std::string& text) {
-    std::vector<std::string> units;
-    std::string current;
-    bool currentIsWord = false;
-    bool inSpaces = false;
-    for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t cp = 0;
-        const std::size_t n = utf8Length(text, i, cp);
-        const std::string ch = text.substr(i, n);
-        i += n;
-        if (cp == ' ' || cp == '\t') {
-            current += ch;
-            inSpaces = true;
-            continue;
-        }
-        if (closesPhrase(cp) && !current.empty() && !inSpaces) {
-            current += ch;
-            continue;
-        }
-        const bool anywhere = breaksAnywhere(cp);
-        if (!current.empty() && (inSpaces || anywhere || !currentIsWord)) {
-            units.push_back(current);
-            current.clear();
-        }
-        current += ch;
-        currentIsWord = !anywhere;
-        inSpaces = false;
-    }
-    if (!current.empty()) units.push_back(current);
-    return units;
-}
+// ---- line breaking at the desktop's break points ------------------------------------------
 
 std::vector<int> codepoints(const std::string& s) {
     std::vector<int> out;
     for (std::size_t i = 0; i < s.size();) {
         std::uint32_t cp = 0;
-        i += utf8Length(s, i, cp);
+        i += utf8SequenceLength(s, i, cp);
         out.push_back(int(cp));
     }
     return out;
@@ -253,7 +170,7 @@ void splitLongUnit(SizedFont& f, const std::string& unit, int maxWidth,
     std::string line;
     for (std::size_t i = 0; i < unit.size();) {
         std::uint32_t cp = 0;
-        const std::size_t n = utf8Length(unit, i, cp);
+        const std::size_t n = utf8SequenceLength(unit, i, cp);
         const std::string candidate = line + unit.substr(i, n);
         if (!line.empty() && textWidth(f, trimRight(candidate)) > maxWidth) {
             lines.push_back(line);
@@ -278,7 +195,7 @@ std::vector<std::string> layoutLines(SizedFont& f, const std::string& text, int 
             lines.push_back(paragraph);
         } else {
             std::string line;
-            for (const std::string& unit : breakUnits(paragraph)) {
+            for (const std::string& unit : lineBreakUnits(paragraph)) {
                 const std::string candidate = line + unit;
                 if (textWidth(f, trimRight(candidate)) <= maxWidth) {
                     line = candidate;
