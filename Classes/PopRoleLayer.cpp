@@ -9,6 +9,7 @@
 #include "PlayRoleFactory.h"
 #include "PlayerBLL.h"
 #include "QZGeometry.h"
+#include "QZRecordText.h"
 #include "RoleBLL.h"
 #include "SoundBLL.h"
 #include "engine/actions/Actions.h"
@@ -33,13 +34,6 @@ using engine::ui::Widget;
 
 void click() {
     SoundBLL::getInstance()->playEffect(kClick);
-}
-
-template <std::size_t N>
-std::string field(const char (&f)[N]) {
-    std::size_t n = 0;
-    while (n < N && f[n] != '\0') ++n;
-    return std::string(f, n);
 }
 
 engine::Sprite* rowSprite(const std::string& path, engine::Node* row, float x, float y) {
@@ -158,11 +152,11 @@ void PopRoleLayer::setRoleDataView() {
     for (std::size_t i = 0; i < roles_.size(); ++i) {
         const RoleModel* hero = roles_[i];
         Button* row = addRow(static_cast<int>(i), top, &PopRoleLayer::showRoleButtonOnTouch);
-        rowSprite(field(hero->HeadPath), row, 0.2f, 0.5f);
-        rowSprite(field(hero->LabelPath), row, 0.5f, 0.5f);
+        rowSprite(QZRecordText(hero->HeadPath), row, 0.2f, 0.5f);
+        rowSprite(QZRecordText(hero->LabelPath), row, 0.5f, 0.5f);
         if (m && hero->RoleID == m->CurrRoleID) {
             rowSprite(kMark, row, 0.85f, 0.5f);
-            if (desc_) desc_->setString(field(hero->Desc));
+            if (desc_) desc_->setString(QZRecordText(hero->Desc));
         }
     }
 }
@@ -185,7 +179,7 @@ void PopRoleLayer::setEnemyDataView() {
     const float top = scrollInitialize(static_cast<float>(enemies_.size()) * kRowHeight);
     for (std::size_t i = 0; i < enemies_.size(); ++i) {
         Button* row = addRow(static_cast<int>(i), top, &PopRoleLayer::showEnemyButtonOnTouch);
-        rowSprite(field(enemies_[i]->HeadPath), row, 0.5f, 0.5f);
+        rowSprite(QZRecordText(enemies_[i]->HeadPath), row, 0.5f, 0.5f);
     }
 }
 
@@ -198,7 +192,7 @@ void PopRoleLayer::showEnemy() {
         return;
     }
     EnemyModel* record = enemies_[static_cast<std::size_t>(selectedEnemy_)];
-    if (desc_) desc_->setString(field(record->Desc));
+    if (desc_) desc_->setString(QZRecordText(record->Desc));
     Enemy* boss = Enemy::create(record);
     if (!boss) return;
     boss->setPosition(QZVec2RateMake(frame_, 0.5f, 0.5f));
