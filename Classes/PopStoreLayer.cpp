@@ -10,6 +10,7 @@
 #include "PlayerBLL.h"
 #include "PopMessageBoxLayer.h"
 #include "QZGeometry.h"
+#include "QZRecordText.h"
 #include "QZString.h"
 #include "RoleBLL.h"
 #include "SoundBLL.h"
@@ -82,13 +83,6 @@ engine::TextLabel* rowText(const std::string& text, float size, engine::Node* ro
     return label;
 }
 
-// Texts of the fixed-size record fields end at their NUL or at the end of the field.
-template <std::size_t N>
-std::string field(const char (&f)[N]) {
-    std::size_t n = 0;
-    while (n < N && f[n] != '\0') ++n;
-    return std::string(f, n);
-}
 }  // namespace
 
 PopStoreLayer* PopStoreLayer::create() {
@@ -191,6 +185,15 @@ float PopStoreLayer::scrollInitialize(float height) {
     return h;
 }
 
+void PopStoreLayer::addBuyButton(engine::Node* row, const std::string& image, std::size_t index,
+                                 float x, void (PopStoreLayer::*handler)(Widget*, TouchEventType)) {
+    Button* buy = Button::create(image);
+    buy->setTag(static_cast<int>(index));
+    buy->setPosition(QZVec2RateMake(row, x, 0.5f));
+    bind(buy, handler);
+    row->addChild(buy);
+}
+
 engine::Node* PopStoreLayer::addRow(const char* image, int index, float top) {
     engine::Sprite* row = engine::Sprite::create(image);
     row->setPosition(engine::Vec2(list_->getContentSize().width / 2,
@@ -208,19 +211,16 @@ void PopStoreLayer::setRoleDataView() {
     for (std::size_t i = 0; i < heroes_.size(); ++i) {
         const RoleModel* hero = heroes_[i];
         engine::Node* row = addRow("data/imgs/shangcheng_tiao.png", static_cast<int>(i), top);
-        rowSprite(field(hero->HeadPath), row, 0.12f, 0.5f);
-        rowSprite(field(hero->LabelPath), row, 0.32f, 0.5f);
+        rowSprite(QZRecordText(hero->HeadPath), row, 0.12f, 0.5f);
+        rowSprite(QZRecordText(hero->LabelPath), row, 0.32f, 0.5f);
         if (hero->IsBuy == 1) {
             rowSprite("data/imgs/duihao_tubiao.png", row, 0.85f, 0.5f);
             continue;
         }
         rowSprite("data/imgs/qian.png", row, 0.5f, 0.5f);
         priceLabel(hero->Price, row, 0.56f);
-        Button* buy = Button::create("data/imgs/shangchenggoumai_anniou_1.png");
-        buy->setTag(static_cast<int>(i));
-        buy->setPosition(QZVec2RateMake(row, 0.85f, 0.5f));
-        bind(buy, &PopStoreLayer::roleBuyButtonOnTouch);
-        row->addChild(buy);
+        addBuyButton(row, "data/imgs/shangchenggoumai_anniou_1.png", i, 0.85f,
+                     &PopStoreLayer::roleBuyButtonOnTouch);
     }
 }
 
@@ -232,20 +232,17 @@ void PopStoreLayer::setToolsDataView() {
     for (std::size_t i = 0; i < upgrades_.size(); ++i) {
         const ToolsModel* tool = upgrades_[i];
         engine::Node* row = addRow("data/imgs/shangcheng_tiao_1.png", static_cast<int>(i), top);
-        rowSprite(field(tool->HeadPath), row, 0.12f, 0.5f);
-        rowText(field(tool->Name), 20, row, 0.21f, 0.7f);
-        rowText(field(tool->Desc), 16, row, 0.21f, 0.3f);
+        rowSprite(QZRecordText(tool->HeadPath), row, 0.12f, 0.5f);
+        rowText(QZRecordText(tool->Name), 20, row, 0.21f, 0.7f);
+        rowText(QZRecordText(tool->Desc), 16, row, 0.21f, 0.3f);
         if (tool->Level >= tool->MaxLevel) {
             rowSprite("data/imgs/daoju_shengji_2.png", row, 0.87f, 0.5f);
             continue;
         }
         rowSprite("data/imgs/qian.png", row, 0.55f, 0.5f);
         priceLabel(tools->getToolsPrice(static_cast<int>(i)), row, 0.6f);
-        Button* buy = Button::create("data/imgs/daoju_shengji_1.png");
-        buy->setTag(static_cast<int>(i));
-        buy->setPosition(QZVec2RateMake(row, 0.87f, 0.5f));
-        bind(buy, &PopStoreLayer::toolsBuyButtonOnTouch);
-        row->addChild(buy);
+        addBuyButton(row, "data/imgs/daoju_shengji_1.png", i, 0.87f,
+                     &PopStoreLayer::toolsBuyButtonOnTouch);
     }
 }
 
@@ -256,17 +253,14 @@ void PopStoreLayer::setGoldDataView() {
     for (std::size_t i = 0; i < goldPacks_.size(); ++i) {
         const GoldModel* pack = goldPacks_[i];
         engine::Node* row = addRow("data/imgs/shangcheng_tiao_1.png", static_cast<int>(i), top);
-        rowSprite(field(pack->HeadPath), row, 0.12f, 0.5f);
+        rowSprite(QZRecordText(pack->HeadPath), row, 0.12f, 0.5f);
         engine::BitmapTextLabel* amount =
             engine::BitmapTextLabel::create("*" + std::to_string(pack->Gold), kAmountFont);
         amount->setAnchorPoint(engine::Vec2(0, 0.5f));
         amount->setPosition(QZVec2RateMake(row, 0.25f, 0.5f));
         row->addChild(amount);
-        Button* buy = Button::create(field(pack->ButtonPath));
-        buy->setTag(static_cast<int>(i));
-        buy->setPosition(QZVec2RateMake(row, 0.83f, 0.5f));
-        bind(buy, &PopStoreLayer::goldBuyButtonOnTouch);
-        row->addChild(buy);
+        addBuyButton(row, QZRecordText(pack->ButtonPath), i, 0.83f,
+                     &PopStoreLayer::goldBuyButtonOnTouch);
     }
 }
 
@@ -276,7 +270,8 @@ void PopStoreLayer::closeButtonOnTouch(Widget*, TouchEventType type) {
     removeFromParent(true);
 }
 
-void PopStoreLayer::roleButtonOnTouch(Widget* sender, TouchEventType type) {
+void PopStoreLayer::openTab(Widget* sender, TouchEventType type,
+                            void (PopStoreLayer::*fillList)()) {
     if (type != TouchEventType::Ended) return;
     click();
     auto* tab = dynamic_cast<Button*>(sender);
@@ -284,29 +279,19 @@ void PopStoreLayer::roleButtonOnTouch(Widget* sender, TouchEventType type) {
     setMenuItemButtonState();
     tab->setHighlighted(true);
     initScrollView();
-    setRoleDataView();
+    (this->*fillList)();
+}
+
+void PopStoreLayer::roleButtonOnTouch(Widget* sender, TouchEventType type) {
+    openTab(sender, type, &PopStoreLayer::setRoleDataView);
 }
 
 void PopStoreLayer::toolsButtonOnTouch(Widget* sender, TouchEventType type) {
-    if (type != TouchEventType::Ended) return;
-    click();
-    auto* tab = dynamic_cast<Button*>(sender);
-    if (!tab) return;
-    setMenuItemButtonState();
-    tab->setHighlighted(true);
-    initScrollView();
-    setToolsDataView();
+    openTab(sender, type, &PopStoreLayer::setToolsDataView);
 }
 
 void PopStoreLayer::goldButtonOnTouch(Widget* sender, TouchEventType type) {
-    if (type != TouchEventType::Ended) return;
-    click();
-    auto* tab = dynamic_cast<Button*>(sender);
-    if (!tab) return;
-    setMenuItemButtonState();
-    tab->setHighlighted(true);
-    initScrollView();
-    setGoldDataView();
+    openTab(sender, type, &PopStoreLayer::setGoldDataView);
 }
 
 void PopStoreLayer::showTip(const char* content) {

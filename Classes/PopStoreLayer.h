@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "GoldModel.h"
@@ -74,6 +76,14 @@ protected:
 private:
     // Row `index` of a list whose rows start at `top`: a 95-point sprite of `image`.
     engine::Node* addRow(const char* image, int index, float top);
+    // The buy button of row `index`, at `x` across the row, answered by `handler`.
+    void addBuyButton(engine::Node* row, const std::string& image, std::size_t index, float x,
+                      void (PopStoreLayer::*handler)(engine::ui::Widget*,
+                                                     engine::ui::TouchEventType));
+    // A touch on a tab: when it ends, the click, this tab lit and the others not, and the
+    // list emptied and filled again by `fillList`.
+    void openTab(engine::ui::Widget* sender, engine::ui::TouchEventType type,
+                 void (PopStoreLayer::*fillList)());
     void showTip(const char* content);
     void bind(engine::ui::Widget* w,
               void (PopStoreLayer::*handler)(engine::ui::Widget*, engine::ui::TouchEventType));
