@@ -199,28 +199,26 @@ void PopLoseLayer::loadingBarAction() {
                                   engine::Call::create([this] { killEnemyLabelAction(); })}));
 }
 
+void PopLoseLayer::countUp(engine::ui::Text* label, std::int32_t to, void (PopLoseLayer::*next)()) {
+    label->runAction(
+        engine::Sequence::create({QZDynamicLabel::create(kCountSeconds, 0, to),
+                                  engine::Call::create([this, next] { (this->*next)(); })}));
+}
+
 void PopLoseLayer::killEnemyLabelAction() {
-    killsText_->runAction(
-        engine::Sequence::create({QZDynamicLabel::create(kCountSeconds, 0, killCount_),
-                                  engine::Call::create([this] { goldLabelAction(); })}));
+    countUp(killsText_, killCount_, &PopLoseLayer::goldLabelAction);
 }
 
 void PopLoseLayer::goldLabelAction() {
-    coinsText_->runAction(
-        engine::Sequence::create({QZDynamicLabel::create(kCountSeconds, 0, coinCount_),
-                                  engine::Call::create([this] { attacLabelkAction(); })}));
+    countUp(coinsText_, coinCount_, &PopLoseLayer::attacLabelkAction);
 }
 
 void PopLoseLayer::attacLabelkAction() {
-    comboText_->runAction(
-        engine::Sequence::create({QZDynamicLabel::create(kCountSeconds, 0, comboCount_),
-                                  engine::Call::create([this] { scoreLabelAction(); })}));
+    countUp(comboText_, comboCount_, &PopLoseLayer::scoreLabelAction);
 }
 
 void PopLoseLayer::scoreLabelAction() {
-    scoreText_->runAction(
-        engine::Sequence::create({QZDynamicLabel::create(kCountSeconds, 0, score_),
-                                  engine::Call::create([this] { cupAction(); })}));
+    countUp(scoreText_, score_, &PopLoseLayer::cupAction);
 }
 
 void PopLoseLayer::cupAction() {

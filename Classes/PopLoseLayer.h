@@ -85,6 +85,9 @@ protected:
 private:
     void report(std::int32_t code);
     void showTip(const char* content);
+    // Counts `label` up from 0 to `to` over the count time, then runs `next` (the results
+    // are counted one after the other).
+    void countUp(engine::ui::Text* label, std::int32_t to, void (PopLoseLayer::*next)());
 
     PopLayerCallback callback_;
     engine::ui::Widget* root_ = nullptr;
