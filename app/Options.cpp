@@ -1,24 +1,10 @@
 #include "Options.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
+
+#include "ParseInteger.h"
 
 namespace runner {
-
-namespace {
-
-bool parseInteger(const std::string& text, long long min, long long max, long long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
 
 const char* usageText() {
     return "usage: demon-sky [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"

@@ -7,19 +7,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ParseInteger.h"
+
 namespace runner {
 
 namespace {
-
-bool toInt64(const std::string& s, long long min, long long max, long long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
-}
 
 // Design points: finite numbers within a generous margin of the canvas.
 bool toCoord(const std::string& s, float& out) {
@@ -65,7 +57,7 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
         long long n = 0;
         if (w[0] == "seed") {
             if (sawAnything) return fail("'seed N' must be the first line of the script");
-            if (w.size() != 2 || !toInt64(w[1], 0, 0xffffffffLL, n))
+            if (w.size() != 2 || !parseInteger(w[1], 0, 0xffffffffLL, n))
                 return fail("'seed' takes one number from 0 to 4294967295");
             out.hasSeed = true;
             out.seed = static_cast<std::uint32_t>(n);
@@ -75,7 +67,7 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
         sawAnything = true;
         ScriptEvent e;
         e.line = lineNo;
-        if (!toInt64(w[0], 1, LLONG_MAX / 2, n))
+        if (!parseInteger(w[0], 1, LLONG_MAX / 2, n))
             return fail("expected a frame number (1 or more) first, got '" + w[0] + "'");
         e.frame = n;
         if (sawEvent && e.frame < lastFrame)
@@ -108,7 +100,8 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
             if (args < 1 || args > 2) return fail("press takes NAME [TAG]");
             e.name = w[2];
             if (args == 2) {
-                if (!toInt64(w[3], INT_MIN, INT_MAX, n)) return fail("press TAG must be a number");
+                if (!parseInteger(w[3], INT_MIN, INT_MAX, n))
+                    return fail("press TAG must be a number");
                 e.hasTag = true;
                 e.tag = static_cast<int>(n);
             }
