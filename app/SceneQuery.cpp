@@ -49,19 +49,8 @@ std::vector<engine::Node*> drawOrder() {
 }
 
 engine::Rect worldRectOf(const engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    const engine::Vec2 corners[4] = {node->convertToWorldSpace(engine::Vec2(0, 0)),
-                                     node->convertToWorldSpace(engine::Vec2(s.width, 0)),
-                                     node->convertToWorldSpace(engine::Vec2(0, s.height)),
-                                     node->convertToWorldSpace(engine::Vec2(s.width, s.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const auto& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+    return node->getNodeToWorldTransform().applyToRect(
+        engine::Rect(engine::Vec2(), node->getContentSize()));
 }
 
 std::string itemText(const engine::Node* item) {
