@@ -9,6 +9,10 @@
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/Scene.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 Director& Director::shared() {
@@ -55,6 +59,13 @@ void Director::switchScene() {
     BitmapFont::purgeUnusedCache();
     ArmatureDataCache::shared().purgeUnused();
     TextureCache::shared().purgeUnused();
+#if defined(__GLIBC__)
+    // The new scene's pictures were decoded while the old scene still held its own, so the
+    // heap has just peaked and then freed a screenful of pixels. glibc keeps freed pages inside
+    // its heap for good; without this, the process's memory would keep the high-water mark of
+    // every switch. About a millisecond per switch, on a frame that loads a scene anyway.
+    malloc_trim(0);
+#endif
     incoming->onEnter();
 }
 
