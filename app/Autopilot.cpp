@@ -98,7 +98,11 @@ std::vector<BotAction> Autopilot::act(std::int64_t frame) {
         }
         return out;
     }
+    // Forget the pop-ups by address once none is open: a later pop-up can be allocated where a
+    // freed one was, and must not inherit its wait or its cached balance (else the bot's play
+    // would depend on where the allocator puts things).
     popupSeen_ = nullptr;
+    affordableFor_ = nullptr;
     if (scene == "battle") {
         battle(out);
     } else {

@@ -260,7 +260,11 @@ public:
     void afterFrame(std::int64_t frame) {
         if (!file_ || frame % options_.stateEvery != 0) return;
         const std::string line = snapshotJson(frame);
+        // Flushed line by line, like the record file: a run that is killed keeps its states,
+        // and whoever follows the file while the game runs (tools/memory_curve.py) reads
+        // the frame the game has really reached.
         std::fprintf(file_, "%s\n", line.c_str());
+        std::fflush(file_);
     }
     bool atEnd(std::int64_t frame, std::string& error) {
         if (options_.statePath.empty() || options_.stateEvery > 0) return true;
