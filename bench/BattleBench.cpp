@@ -31,27 +31,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/RecordingRenderer.h"
 
 namespace {
-
-// Every triangle list one frame draws, kept to be drawn again by hand.
-class CapturingRenderer : public engine::Renderer {
-public:
-    struct Call {
-        const engine::Texture* texture;
-        std::vector<engine::Vertex> vertices;
-        std::vector<std::uint16_t> indices;
-        engine::BlendMode blend;
-    };
-    void drawTriangles(const engine::Texture* texture, const engine::Vertex* v, std::size_t nv,
-                       const std::uint16_t* idx, std::size_t ni, engine::BlendMode blend) override {
-        calls.push_back(Call{texture, std::vector<engine::Vertex>(v, v + nv),
-                             std::vector<std::uint16_t>(idx, idx + ni), blend});
-    }
-    void pushClip(const engine::Rect&) override {}
-    void popClip() override {}
-    std::vector<Call> calls;
-};
 
 class HeavyBattle {
 public:
@@ -200,7 +182,8 @@ void BM_HeaviestBattleFrameDrawRawSdl(benchmark::State& state) {
         return;
     }
     b.rebuild(20);
-    CapturingRenderer capture;
+    // Every triangle list one frame draws, kept to be drawn again by hand.
+    enginetest::RecordingRenderer capture;
     engine::Director::shared().runningScene()->visit(capture, engine::Transform2D::identity());
     SDL_Renderer* r = b.target->renderer().sdlRenderer();
     std::unordered_map<const engine::Texture*, SDL_Texture*> textures;
