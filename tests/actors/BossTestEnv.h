@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../NodeQuery.h"
 #include "../data/DataTestEnv.h"
 #include "BulletBase.h"
 #include "Enemy.h"
@@ -63,12 +64,7 @@ protected:
     }
 
     // The bullets on the world node, in the order they were fired.
-    std::vector<BulletBase*> bulletsOnWorld() const {
-        std::vector<BulletBase*> out;
-        for (engine::Node* child : world_->getChildren())
-            if (auto* b = dynamic_cast<BulletBase*>(child)) out.push_back(b);
-        return out;
-    }
+    std::vector<BulletBase*> bulletsOnWorld() const { return childrenOf<BulletBase>(world_); }
     static std::vector<BulletBase*> bulletsOf(const Enemy* boss) {
         std::vector<BulletBase*> out;
         for (const auto& b : boss->getBullets()) out.push_back(b.get());

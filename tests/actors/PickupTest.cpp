@@ -4,6 +4,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "../NodeQuery.h"
 #include "BulletMissite.h"
 #include "CollisionFactory.h"
 #include "DevilCollision.h"
@@ -29,14 +30,6 @@ std::string pictureOf(engine::Sprite* sprite) {
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-template <typename T>
-std::vector<T*> childrenOf(engine::Node* node) {
-    std::vector<T*> out;
-    for (engine::Node* c : node->getChildren())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    return out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../GameTestSupport.h"
+#include "../NodeQuery.h"
 #include "BulletBase.h"
 #include "BulletMissite.h"
 #include "CollisionFactory.h"
@@ -26,17 +27,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Streak.h"
 #include "engine/ui/ProgressBar.h"
-
-namespace {
-
-std::vector<BulletMissite*> missiles(engine::Node* world) {
-    std::vector<BulletMissite*> out;
-    for (engine::Node* child : world->getChildren())
-        if (auto* m = dynamic_cast<BulletMissite*>(child)) out.push_back(m);
-    return out;
-}
-
-}  // namespace
 
 class BattlePickupTest : public BattleTest {
 protected:
@@ -90,9 +80,9 @@ TEST_F(BattlePickupTest, EachPickupDoesItsOwnThing) {
         switch (c.type) {
             case CollisionBase::Missite:
             case CollisionBase::Devil: {
-                ASSERT_EQ(missiles(world()).size(), 1u);
+                ASSERT_EQ(childrenOf<BulletMissite>(world()).size(), 1u);
                 EXPECT_EQ(effectsPlayed("data/sound/daodan.mp3"), 1);
-                BulletMissite* m = missiles(world())[0];
+                BulletMissite* m = childrenOf<BulletMissite>(world())[0];
                 const std::string picture =
                     c.type == CollisionBase::Devil ? "zidanfashe.png" : "daodanfashe.png";
                 ASSERT_NE(m->getPicture(), nullptr);
@@ -130,7 +120,7 @@ TEST_F(BattlePickupTest, EachPickupDoesItsOwnThing) {
                 break;
         }
         if (c.type != CollisionBase::Missite && c.type != CollisionBase::Devil) {
-            EXPECT_TRUE(missiles(world()).empty());
+            EXPECT_TRUE(childrenOf<BulletMissite>(world()).empty());
         }
     }
 }
@@ -147,7 +137,7 @@ TEST_F(BattlePickupTest, PowerPickupWithoutABossIsUsedUpForNothing) {
         EXPECT_FALSE(onMap(p));
     }
     bll()->enemyBeingAttack(hero());
-    EXPECT_TRUE(missiles(world()).empty());
+    EXPECT_TRUE(childrenOf<BulletMissite>(world()).empty());
     EXPECT_EQ(effectsPlayed("data/sound/daodan.mp3"), before);
     EXPECT_EQ(effectsPlayed("data/sound/shandian.wav"), 0);
     EXPECT_EQ(bll()->getComboHits(), 0);

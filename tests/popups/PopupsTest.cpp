@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../NodeQuery.h"
 #include "../data/DataTestEnv.h"
 #include "PlayerBLL.h"
 #include "PopLoseLayer.h"
@@ -72,13 +73,6 @@ protected:
     static Vec2 centreOf(const engine::ui::Widget* widget) {
         engine::Rect r = widget->getWorldRect();
         return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-    }
-    template <typename T>
-    static std::vector<T*> childrenOf(engine::Node* parent) {
-        std::vector<T*> out;
-        for (engine::Node* child : parent->getChildren())
-            if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
-        return out;
     }
 
     std::unique_ptr<engine::Harness> harness_;
