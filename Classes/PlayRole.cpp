@@ -163,6 +163,9 @@ void PlayRole::relive() {
     hpCurr_ = hpInit_;
     showLives();
     setPositionY(480);
+    // A paid revival starts from rest: the speed of the fall that killed the hero (over 27
+    // points a frame after a low fall) would otherwise cost a life right after the blink.
+    acceleration_ = 0;
     setIsCollision(true);
     if (armature_) armature_->getAnimation()->resume();
     fsm_->changeState(RoleInitState::instance());

@@ -176,6 +176,21 @@ TEST_F(HeroTest, ReliveStandsAt40x480WithFullLivesAndFliesAfterTheBlink) {
     EXPECT_LT(hero->getPositionY(), 480);
 }
 
+TEST_F(HeroTest, ARevivalAfterALowFallStartsFromRest) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    hero->setHpCurr(1);
+    step(150);  // the jump ends, then the hero falls below the floor and dies there
+    ASSERT_GT(hero->getAcceleration(), 20.0f);
+
+    hero->relive();
+    EXPECT_EQ(hero->getAcceleration(), 0.0f);
+    step(73 + 10);  // the 1.2 s blink, then ten frames of flight
+    EXPECT_TRUE(in<RoleFlyState>(hero));
+    EXPECT_EQ(hero->getHpCurr(), hero->getHpInit());
+    EXPECT_GT(hero->getPositionY(), 480 - 40) << "ten frames of a fresh fall drop about 30 points";
+}
+
 TEST_F(HeroTest, AHeroOfAReplacedBattleNeverPostsItsLoss) {
     PlayRole* hero = makeHero();
     hero->setOwnerBLL(GameBLL::getInstance());
