@@ -42,13 +42,22 @@ public:
 // Writes what the window receives as a script that --headless --script replays.
 class Recorder {
 public:
-    bool open(const std::string& path, std::uint32_t seed, std::string& error) {
+    bool open(const Options& options, std::string& error) {
+        const std::string& path = options.recordPath;
         file_ = std::fopen(path.c_str(), "w");
         if (!file_) {
             error = "cannot open the record file '" + path + "' for writing";
             return false;
         }
-        std::fprintf(file_, "seed %u\n# recorded by demon-sky --record\n", seed);
+        std::fprintf(file_, "seed %u\n", options.seed);
+        // A run begun in a battle replays there without the flag.
+        if (options.startBattle) {
+            if (options.battlefield > 0)
+                std::fprintf(file_, "start battle:%d\n", options.battlefield);
+            else
+                std::fprintf(file_, "start battle\n");
+        }
+        std::fprintf(file_, "# recorded by demon-sky --record\n");
         std::fflush(file_);
         return true;
     }
@@ -295,7 +304,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
     director.setFrameSize(engine::Size(kShotWidth, kShotHeight));
     Recorder recorder;
     std::string error;
-    if (!options.recordPath.empty() && !recorder.open(options.recordPath, options.seed, error)) {
+    if (!options.recordPath.empty() && !recorder.open(options, error)) {
         fail(error);
         return kExitIo;
     }
@@ -396,7 +405,7 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
         fail(error);
         return kExitIo;
     }
-    if (!options.recordPath.empty() && !recorder.open(options.recordPath, options.seed, error)) {
+    if (!options.recordPath.empty() && !recorder.open(options, error)) {
         fail(error);
         return kExitIo;
     }

@@ -64,6 +64,21 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
             sawAnything = true;
             continue;
         }
+        if (w[0] == "start") {
+            if (sawEvent) return fail("'start' must come before the first event");
+            if (out.hasStart) return fail("'start' is given twice");
+            if (w.size() == 2 && w[1] == "battle") {
+                out.startBattlefield = 0;
+            } else if (w.size() == 2 && w[1].rfind("battle:", 0) == 0 &&
+                       parseInteger(w[1].substr(7), 1, 3, n)) {
+                out.startBattlefield = static_cast<int>(n);
+            } else {
+                return fail("'start' takes battle or battle:ID with ID 1 to 3");
+            }
+            out.hasStart = true;
+            sawAnything = true;
+            continue;
+        }
         sawAnything = true;
         ScriptEvent e;
         e.line = lineNo;

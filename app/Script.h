@@ -26,12 +26,17 @@ struct ScriptEvent {
 struct Script {
     bool hasSeed = false;
     std::uint32_t seed = 0;
+    // `start battle[:ID]` among the first lines: where the recorded run began, so a replay
+    // needs no flag to match it. Battlefield 0 = drawn at random, as for --start battle.
+    bool hasStart = false;
+    int startBattlefield = 0;
     // In file order, which is also frame order (a line may not go back in time).
     std::vector<ScriptEvent> events;
 };
 
 // Parses a script: one event per line, `#` starts a comment, blank lines are skipped. A
-// first line `seed N` seeds the run. On a bad line returns false with `error` naming the
+// first line `seed N` seeds the run; a `start battle[:ID]` line before the first event
+// starts the run in a battle, as --start does. On a bad line returns false with `error` naming the
 // line ("line 3: ..."). Touches nothing but its arguments.
 bool parseScript(const std::string& text, Script& out, std::string& error);
 

@@ -109,6 +109,11 @@ int main(int argc, char** argv) {
             std::chrono::steady_clock::now().time_since_epoch().count() & 0xffffffffu);
     }
     if (options.seeded) engine::Random::shared().seed(options.seed);
+    // Where the script's run began, unless the command line says otherwise.
+    if (!options.startBattle && script.hasStart) {
+        options.startBattle = true;
+        options.battlefield = script.startBattlefield;
+    }
     if (!options.dataDir.empty()) engine::Files::shared().setWritablePath(options.dataDir);
     findAssetRoot();
 

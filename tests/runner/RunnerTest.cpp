@@ -93,6 +93,10 @@ TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
         {"--headless --script S", "10 jump\n", 4, "line 1: unknown event 'jump'"},
         {"--headless --script S", "# fine\n5 tap\n3 tap\n", 4, "line 3: frame 3 comes before"},
         {"--headless --script S", "5 tap\nseed 3\n", 4, "line 2: 'seed N' must be the first"},
+        {"--headless --script S", "5 tap\nstart battle\n", 4,
+         "line 2: 'start' must come before the first event"},
+        {"--headless --script S", "seed 1\nstart battle:9\n", 4,
+         "line 2: 'start' takes battle or battle:ID"},
         {"--headless --script S", "5 down 10\n", 4, "line 1: down needs X Y"},
         {"--headless --script S", "0 tap\n", 4, "line 1: expected a frame number"},
         {"--headless --script S", "5 key home\n", 4, "line 1: the only key is 'key back'"},
@@ -259,13 +263,14 @@ TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(window.status, 0) << window.output;
     const std::string record = readFile(path("rec.txt"));
-    EXPECT_EQ(record.rfind("seed 11\n", 0), 0u) << record;
+    EXPECT_EQ(record.rfind("seed 11\nstart battle:1\n", 0), 0u) << record;
     EXPECT_NE(record.find(" down "), std::string::npos) << record;
     EXPECT_NE(record.find(" move "), std::string::npos) << record;
     EXPECT_NE(record.find(" key back"), std::string::npos) << record;
 
-    Outcome replay = run("--headless --start battle:1 --script '" + path("rec.txt") +
-                         "' --frames 240 --state '" + path("replay.json") + "'" + data("dr"));
+    // The recording says where it began, so the replay needs no --start.
+    Outcome replay = run("--headless --script '" + path("rec.txt") + "' --frames 240 --state '" +
+                         path("replay.json") + "'" + data("dr"));
     ASSERT_EQ(replay.status, 0) << replay.output;
     nlohmann::json a = nlohmann::json::parse(readFile(path("window.json")));
     nlohmann::json b = nlohmann::json::parse(readFile(path("replay.json")));
