@@ -28,6 +28,16 @@ bool TextRaster::hasRasterizer() {
     return static_cast<bool>(installed());
 }
 
+bool TextRaster::withinLimits(const TextRequest& request) {
+    if (request.fontSize <= kMaxFontSize && request.dimensions.width <= kMaxSide &&
+        request.dimensions.height <= kMaxSide && request.outlineWidth <= kMaxFontSize)
+        return true;
+    log("Text: '%.40s' asks for size %g, outline %g, box %g x %g; not drawn", request.text.c_str(),
+        double(request.fontSize), double(request.outlineWidth), double(request.dimensions.width),
+        double(request.dimensions.height));
+    return false;
+}
+
 bool TextRaster::rasterize(const TextRequest& request, TextBitmap& out) {
     out = TextBitmap{};
     if (!installed()) {

@@ -48,6 +48,10 @@ public:
     static constexpr long long kMaxPixels = 4 << 20;  // per label: 16 MB of RGBA
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
 
+    // False, with one log line, when a request's font, outline or box is past the limits
+    // above; every rasteriser checks it before it allocates anything.
+    static bool withinLimits(const TextRequest& request);
+
     static void setRasterizer(Rasterizer rasterizer);
     static bool hasRasterizer();
     // Lets the next missing-rasteriser request log again (the test harness's reset).

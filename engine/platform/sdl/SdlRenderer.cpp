@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ClipMath.h"
+#include "engine/render/EdgeBleed.h"
 #include "engine/render/Texture.h"
 
 namespace engine::sdl {
@@ -23,50 +24,6 @@ std::vector<SdlRenderer*>& liveRenderers() {
 
 SDL_BlendMode sdlBlend(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
-
-// Pictures store their fully transparent pixels as transparent black. Linear filtering
-// mixes those into the edge of every sprite drawn scaled or rotated, giving it a dark rim;
-// giving each transparent pixel the colour of its visible neighbours makes the edge fade
-// in the sprite's own colour. Alpha is untouched. Null when the picture needs no change.
-std::unique_ptr<std::vector<std::uint8_t>> bleedEdges(const std::vector<std::uint8_t>& px, int w,
-                                                      int h) {
-    bool clear = false, visible = false;
-    for (std::size_t i = 3; i < px.size() && !(clear && visible); i += 4) {
-        if (px[i] == 0) {
-            clear = true;
-        } else {
-            visible = true;
-        }
-    }
-    if (!clear || !visible) return nullptr;
-    auto out = std::make_unique<std::vector<std::uint8_t>>(px);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = (std::size_t(y) * w + x) * 4;
-            if (px[i + 3] != 0) continue;
-            unsigned r = 0, g = 0, b = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                const int ny = y + dy;
-                if (ny < 0 || ny >= h) continue;
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    if (nx < 0 || nx >= w || (dx == 0 && dy == 0)) continue;
-                    const std::size_t j = (std::size_t(ny) * w + nx) * 4;
-                    if (px[j + 3] == 0) continue;
-                    r += px[j];
-                    g += px[j + 1];
-                    b += px[j + 2];
-                    ++n;
-                }
-            }
-            if (n == 0) continue;
-            (*out)[i] = std::uint8_t(r / n);
-            (*out)[i + 1] = std::uint8_t(g / n);
-            (*out)[i + 2] = std::uint8_t(b / n);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -143,7 +100,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     SDL_Texture* t = nullptr;
     if (w > 0 && h > 0) {
         t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        const auto bled = bleedEdges(texture->getPixels(), w, h);
+        const auto bled = bleedTransparentEdges(texture->getPixels(), w, h);
         const std::uint8_t* pixels = bled ? bled->data() : texture->getPixels().data();
         if (t && SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
             SDL_DestroyTexture(t);

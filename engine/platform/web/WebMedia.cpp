@@ -305,20 +305,13 @@ void composite(const Coverage& c, const Rgba& tint, int ox, int oy, TextBitmap& 
     }
 }
 
-constexpr float kMaxFontSize = 1024;
-constexpr int kMaxTextPixels = 8192;
+constexpr int kMaxTextPixels = TextRaster::kMaxSide;
 
 }  // namespace
 
 bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     out = TextBitmap{};
-    if (!(request.fontSize <= kMaxFontSize) || !(request.dimensions.width <= kMaxTextPixels) ||
-        !(request.dimensions.height <= kMaxTextPixels) || !(request.outlineWidth <= kMaxFontSize)) {
-        log("Text: '%.40s' asks for size %g, outline %g, box %g x %g; not drawn",
-            request.text.c_str(), double(request.fontSize), double(request.outlineWidth),
-            double(request.dimensions.width), double(request.dimensions.height));
-        return false;
-    }
+    if (!TextRaster::withinLimits(request)) return false;
     const int size = std::max(1, int(std::lround(request.fontSize)));
     const int outline =
         request.outlineWidth > 0 ? std::max(1, int(std::lround(request.outlineWidth))) : 0;

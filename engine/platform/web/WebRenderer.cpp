@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/EdgeBleed.h"
 #include "engine/render/Texture.h"
 
 namespace engine::web {
@@ -52,39 +53,6 @@ GLuint compile(GLenum kind, const char* source) {
         return 0;
     }
     return s;
-}
-
-// Transparent pixels take their visible neighbours' colour, so linear filtering fades a
-// scaled or rotated sprite's edge in its own colour instead of towards black (as on the
-// desktop). Alpha is untouched.
-std::vector<std::uint8_t> bleedEdges(const std::vector<std::uint8_t>& px, int w, int h) {
-    std::vector<std::uint8_t> out(px);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = (std::size_t(y) * w + x) * 4;
-            if (px[i + 3] != 0) continue;
-            unsigned r = 0, g = 0, b = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                const int ny = y + dy;
-                if (ny < 0 || ny >= h) continue;
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    if (nx < 0 || nx >= w || (dx == 0 && dy == 0)) continue;
-                    const std::size_t j = (std::size_t(ny) * w + nx) * 4;
-                    if (px[j + 3] == 0) continue;
-                    r += px[j];
-                    g += px[j + 1];
-                    b += px[j + 2];
-                    ++n;
-                }
-            }
-            if (n == 0) continue;
-            out[i] = std::uint8_t(r / n);
-            out[i + 1] = std::uint8_t(g / n);
-            out[i + 2] = std::uint8_t(b / n);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -189,9 +157,10 @@ const WebRenderer::GpuTexture* WebRenderer::textureFor(const Texture* texture) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    const std::vector<std::uint8_t> bled = bleedEdges(texture->getPixels(), w, h);
+    const auto bled = bleedTransparentEdges(texture->getPixels(), w, h);
+    const std::uint8_t* pixels = bled ? bled->data() : texture->getPixels().data();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bled.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     // WebGL 1 cannot repeat or mip-map pictures of any size; clamping and linear filtering
     // work for every size and keep rotated sprites smooth.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
