@@ -1,5 +1,7 @@
 #include "engine/render/TextRaster.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -26,6 +28,20 @@ void TextRaster::resetWarnings() {
 
 bool TextRaster::hasRasterizer() {
     return static_cast<bool>(installed());
+}
+
+void blendTintedCoverage(std::uint8_t* d, unsigned coverage, const Rgba& tint) {
+    const float sa = coverage * tint.a / (255.0f * 255.0f);
+    const float da = d[3] / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    if (oa <= 0) return;
+    auto mix = [&](std::uint8_t s, std::uint8_t dst) {
+        return static_cast<std::uint8_t>(std::lround((s * sa + dst * da * (1 - sa)) / oa));
+    };
+    d[0] = mix(tint.r, d[0]);
+    d[1] = mix(tint.g, d[1]);
+    d[2] = mix(tint.b, d[2]);
+    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
 }
 
 bool TextRaster::withinLimits(const TextRequest& request) {

@@ -34,6 +34,10 @@ struct TextBitmap {
     std::vector<std::uint8_t> rgba;
 };
 
+// Lays `coverage` (0-255) of `tint` over one RGBA pixel of a label, "over" compositing with
+// straight alpha: how both text backends put glyphs, outline and fill into one bitmap.
+void blendTintedCoverage(std::uint8_t* rgba, unsigned coverage, const Rgba& tint);
+
 // The hook through which labels get their pixels; the SDL backend installs a TrueType
 // rasteriser. Without one, labels measure zero and say so once in the log.
 class TextRaster {

@@ -289,18 +289,7 @@ void composite(const Coverage& c, const Rgba& tint, int ox, int oy, TextBitmap& 
             if (dx < 0 || dx >= out.width) continue;
             const unsigned coverage = c.a[std::size_t(y) * c.w + x];
             if (coverage == 0) continue;
-            const float sa = coverage * tint.a / (255.0f * 255.0f);
-            std::uint8_t* d = &out.rgba[(std::size_t(dy) * out.width + dx) * 4];
-            const float da = d[3] / 255.0f;
-            const float oa = sa + da * (1 - sa);
-            if (oa <= 0) continue;
-            auto mix = [&](std::uint8_t s, std::uint8_t dst) {
-                return static_cast<std::uint8_t>(std::lround((s * sa + dst * da * (1 - sa)) / oa));
-            };
-            d[0] = mix(tint.r, d[0]);
-            d[1] = mix(tint.g, d[1]);
-            d[2] = mix(tint.b, d[2]);
-            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+            blendTintedCoverage(&out.rgba[(std::size_t(dy) * out.width + dx) * 4], coverage, tint);
         }
     }
 }
