@@ -9,7 +9,6 @@
 #include "engine/render/TextRaster.h"
 #ifdef DEMONSKY_WEB_MEDIA
 #include "engine/platform/web/WebMedia.h"
-#endif
 
 using namespace engine;
 
@@ -30,6 +29,7 @@ Ink inkOf(const TextBitmap& t) {
     return k;
 }
 }  // namespace
+#endif
 
 TEST(WebText, LabelsMatchTheDesktopsInSizeBreaksAndPlacement) {
 #ifndef DEMONSKY_WEB_MEDIA
