@@ -31,7 +31,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "tests/engine/RecordingRenderer.h"
+#include "engine/testing/RecordingRenderer.h"
 
 namespace {
 

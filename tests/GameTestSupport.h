@@ -10,8 +10,8 @@
 #include "AppDelegate.h"
 #include "data/DataTestEnv.h"
 #include "engine/math/Geometry.h"
-#include "engine/platform/Harness.h"
 #include "engine/scene/Node.h"
+#include "engine/testing/Harness.h"
 
 class Enemy;
 class GameBLL;

@@ -21,10 +21,10 @@
 #include "PlayRoleFactory.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Harness.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 class BossTest : public DataTest {
 protected:

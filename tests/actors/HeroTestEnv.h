@@ -9,9 +9,9 @@
 #include "engine/armature/ArmatureData.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 // A hero (or pickups) in a running scene of their own: a plain world node drives the hero
 // once per frame from the update phase, as the battle does, and actions run after it.

@@ -8,9 +8,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
-#include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 

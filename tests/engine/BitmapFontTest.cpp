@@ -10,7 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/BitmapTextLabel.h"
-#include "tests/engine/RecordingRenderer.h"
+#include "engine/testing/RecordingRenderer.h"
 
 using namespace engine;
 

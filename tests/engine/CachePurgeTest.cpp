@@ -7,13 +7,13 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Harness.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/BitmapTextLabel.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 

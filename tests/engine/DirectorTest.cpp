@@ -8,13 +8,13 @@
 #include "engine/core/ReleasePool.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Harness.h"
-#include "engine/platform/HeadlessDriver.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/HeadlessDriver.h"
 
 using namespace engine;
 

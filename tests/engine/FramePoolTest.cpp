@@ -2,9 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ReleasePool.h"
-#include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Geometry.h"
-#include "engine/platform/Harness.h"
+#include "engine/testing/Harness.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;

@@ -9,12 +9,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Harness.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 

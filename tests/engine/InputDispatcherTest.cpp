@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Harness.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ReleasePool.h"
-#include "engine/platform/Harness.h"
+#include "engine/testing/Harness.h"
 
 using engine::Object;
 using engine::ReleasePool;

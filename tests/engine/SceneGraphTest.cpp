@@ -6,11 +6,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
-#include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "tests/engine/RecordingRenderer.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/RecordingRenderer.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
 #include "engine/scene/Streak.h"
-#include "tests/engine/RecordingRenderer.h"
+#include "engine/testing/RecordingRenderer.h"
 
 using namespace engine;
 using enginetest::RecordingRenderer;

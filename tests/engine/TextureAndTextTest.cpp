@@ -8,11 +8,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
-#include "engine/platform/Harness.h"
 #include "engine/render/TextRaster.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/TextLabel.h"
-#include "tests/engine/RecordingRenderer.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/RecordingRenderer.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Harness.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 

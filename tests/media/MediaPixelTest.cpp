@@ -6,7 +6,6 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Harness.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlMedia.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 using engine::sdl::SdlOffscreen;

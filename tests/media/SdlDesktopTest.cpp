@@ -15,7 +15,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Harness.h"
 #include "engine/platform/sdl/SdlDesktop.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 

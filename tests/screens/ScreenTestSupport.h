@@ -12,9 +12,9 @@
 #include "../data/DataTestEnv.h"
 #include "AppDelegate.h"
 #include "engine/math/Geometry.h"
-#include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 #include "engine/ui/Widget.h"
 
 class ScreenTest : public GameTest {

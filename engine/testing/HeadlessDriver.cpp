@@ -1,4 +1,4 @@
-#include "engine/platform/HeadlessDriver.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"

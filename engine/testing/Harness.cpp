@@ -1,4 +1,4 @@
-#include "engine/platform/Harness.h"
+#include "engine/testing/Harness.h"
 
 #include <utility>
 #include <vector>
