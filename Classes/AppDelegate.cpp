@@ -4,6 +4,7 @@
 #include "SoundBLL.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/TextLabel.h"
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -20,6 +21,7 @@ bool AppDelegate::didFinishLaunching() {
     director.setDesignSize(engine::Size(640, 960));
     director.setFrameInterval(1.0f / 60.0f);
     engine::Files::shared().addSearchPath(resourceRoot_);
+    engine::TextLabel::setDefaultFont(kSystemFont);
 
     QZSystem* router = QZSystem::getInstance();
     if (!startInBattle_) {

@@ -10,8 +10,9 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    // Design canvas 640 x 960 (exact fit), frame interval 1/60 s, search path "res", then the
-    // first event to the router (the logo, or the battle asked for with setStartBattle).
+    // Design canvas 640 x 960 (exact fit), frame interval 1/60 s, search path "res", the
+    // default font, then the first event to the router (the logo, or the battle asked for
+    // with setStartBattle).
     bool didFinishLaunching() override;
     // Stops the frame loop, then pauses the music.
     void didEnterBackground() override;
@@ -23,6 +24,9 @@ public:
     void setStartBattle(int battlefieldId);
     // Search path appended at launch (default "res"; relative to the file utilities' base).
     void setResourceRoot(const char* root) { resourceRoot_ = root; }
+
+    // The font of every label that names none, handed to the engine at launch.
+    static constexpr const char* kSystemFont = "data/font/ui_font.ttf";
 
 private:
     bool startInBattle_ = false;

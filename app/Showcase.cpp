@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AppDelegate.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
@@ -166,6 +167,7 @@ bool ShowcaseApp::didFinishLaunching() {
         files.addSearchPath(std::string(DEMONSKY_SOURCE_DIR) + "/res");
 #endif
     }
+    TextLabel::setDefaultFont(AppDelegate::kSystemFont);
     d.runFirstScene(createScene());
     return true;
 }

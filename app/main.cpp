@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         options.startBattle = true;
         options.battlefield = script.startBattlefield;
     }
+    engine::Files::shared().setAppDataLocation("demon-sky", "DEMONSKY_DATA_DIR");
     if (!options.dataDir.empty()) engine::Files::shared().setWritablePath(options.dataDir);
     findAssetRoot();
 

@@ -18,6 +18,18 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/platform/sdl/SdlImage.h"
+#include "engine/scene/TextLabel.h"
+
+namespace {
+// What the app hands the engine at launch, for the tests that build the game's screens and
+// labels without launching it.
+class GameSetUp : public ::testing::Environment {
+public:
+    void SetUp() override { engine::TextLabel::setDefaultFont(AppDelegate::kSystemFont); }
+};
+[[maybe_unused]] ::testing::Environment* const kGameSetUp =
+    ::testing::AddGlobalTestEnvironment(new GameSetUp);
+}  // namespace
 
 void resetGameSingletons() {
     GameBLL::resetProcessState();

@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/armature uses core, math, render, platform, scene (an armature is a node).
+
 #include <functional>
 #include <string>
 #include <vector>

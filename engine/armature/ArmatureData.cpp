@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -151,6 +152,12 @@ const MovementData* ArmatureData::findMovement(const std::string& movementName) 
 
 ArmatureDataCache& ArmatureDataCache::shared() {
     static ArmatureDataCache cache;
+    // What only the old scene used goes with it at every scene switch.
+    static const bool purgesAtSceneSwitch = [] {
+        Director::shared().addSceneSwitchPurge([] { cache.purgeUnused(); });
+        return true;
+    }();
+    (void)purgesAtSceneSwitch;
     return cache;
 }
 

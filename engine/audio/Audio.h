@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/audio uses no other engine folder.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/core uses no other engine folder.
+
 #include <cstddef>
 #include <cstdint>
 

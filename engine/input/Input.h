@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/input uses core, math, scene: listeners belong to nodes, asked in draw order.
+
 #include <cstdint>
 #include <functional>
 #include <memory>

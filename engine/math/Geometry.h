@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/math uses no other engine folder.
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -47,12 +47,20 @@ std::string Files::fullPath(const std::string& name) const {
 
 std::string Files::writablePath() const {
     if (!writable_.empty()) return writable_;
-    if (const char* env = std::getenv("DEMONSKY_DATA_DIR"); env && *env) return withSlash(env);
+    if (!appOverrideVariable_.empty())
+        if (const char* env = std::getenv(appOverrideVariable_.c_str()); env && *env)
+            return withSlash(env);
+    if (appFolder_.empty()) return "./";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return withSlash(xdg) + "demon-sky/";
+        return withSlash(xdg) + withSlash(appFolder_);
     if (const char* home = std::getenv("HOME"); home && *home)
-        return withSlash(home) + ".local/share/demon-sky/";
+        return withSlash(home) + ".local/share/" + withSlash(appFolder_);
     return "./";
+}
+
+void Files::setAppDataLocation(const std::string& folder, const std::string& overrideVariable) {
+    appFolder_ = folder;
+    appOverrideVariable_ = overrideVariable;
 }
 
 void Files::setWritablePath(const std::string& dir) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/platform uses core (its backends, platform/sdl and platform/web, sit on top).
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,10 +23,14 @@ public:
     // the read that follows fails and reports the name.
     std::string fullPath(const std::string& name) const;
 
-    // Ends with '/'. Default: $DEMONSKY_DATA_DIR, else $XDG_DATA_HOME/demon-sky/, else
-    // ~/.local/share/demon-sky/. The --data-dir flag calls setWritablePath.
+    // Ends with '/'. The path given to setWritablePath, else the app's data location: the
+    // directory its override variable names, else $XDG_DATA_HOME/FOLDER/, else
+    // ~/.local/share/FOLDER/; "./" when the app named none.
     std::string writablePath() const;
     void setWritablePath(const std::string& dir);
+    // The app names its own data folder and the environment variable that overrides it
+    // (empty for none) at start-up; the engine has no name of its own for them.
+    void setAppDataLocation(const std::string& folder, const std::string& overrideVariable);
 
     bool fileExists(const std::string& path) const;
     bool isDirectory(const std::string& path) const;
@@ -59,6 +65,8 @@ private:
     Files() = default;
     std::vector<std::string> searchPaths_;
     std::string writable_;
+    std::string appFolder_;
+    std::string appOverrideVariable_;
 };
 
 }  // namespace engine

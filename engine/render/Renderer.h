@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/render uses core, math, platform.
+
 #include <cstddef>
 #include <cstdint>
 

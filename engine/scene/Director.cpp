@@ -1,6 +1,5 @@
 #include "engine/scene/Director.h"
 
-#include "engine/armature/ArmatureData.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/input/Input.h"
@@ -57,7 +56,7 @@ void Director::switchScene() {
     // What only the old scene used goes with it; the new scene already holds its own. Fonts
     // and armature data first: a font holds its page pictures.
     BitmapFont::purgeUnusedCache();
-    ArmatureDataCache::shared().purgeUnused();
+    for (const auto& purge : sceneSwitchPurges_) purge();
     TextureCache::shared().purgeUnused();
 #if defined(__GLIBC__)
     // The new scene's pictures were decoded while the old scene still held its own, so the

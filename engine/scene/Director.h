@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/math/Geometry.h"
@@ -65,6 +68,13 @@ public:
     void frame(float dt, Renderer& renderer);
     std::uint64_t frameCount() const { return frameCount_; }
 
+    // Caches of the folders above the scene (armature data) hand in their purge here: at
+    // every scene switch it runs after the fonts' purge and before the pictures', so what
+    // only the old scene used goes with it. Kept across reset().
+    void addSceneSwitchPurge(std::function<void()> purge) {
+        sceneSwitchPurges_.push_back(std::move(purge));
+    }
+
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actions() { return scheduler_.actions(); }
 
@@ -75,6 +85,7 @@ public:
 
 private:
     Director() = default;
+    std::vector<std::function<void()>> sceneSwitchPurges_;
     void switchScene();
     void tearDownScenes();
 

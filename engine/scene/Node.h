@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/scene uses core, math, render, platform, actions and input (both use scene back).
+
 #include <cstdint>
 #include <functional>
 #include <string>

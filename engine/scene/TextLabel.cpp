@@ -5,6 +5,21 @@
 
 namespace engine {
 
+namespace {
+std::string& defaultFontPath() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void TextLabel::setDefaultFont(const std::string& path) {
+    defaultFontPath() = path;
+}
+
+const std::string& TextLabel::defaultFont() {
+    return defaultFontPath();
+}
+
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontPath, float fontSize,
                              const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     auto* l = new TextLabel();
@@ -42,7 +57,7 @@ void TextLabel::setString(const std::string& text) {
 void TextLabel::setFontPath(const std::string& fontPath) {
     if (ready_ && fontPath == fontPath_) return;
     fontPath_ = fontPath;
-    request_.fontPath = Files::shared().fullPath(fontPath.empty() ? kDefaultFont : fontPath);
+    request_.fontPath = Files::shared().fullPath(fontPath.empty() ? defaultFont() : fontPath);
     refresh();
 }
 

@@ -13,8 +13,10 @@ namespace engine {
 // made again only when something that changes it changes; the content size is its size.
 class TextLabel : public Node {
 public:
-    // The game's own font, used when a label names none.
-    static constexpr const char* kDefaultFont = "data/font/ui_font.ttf";
+    // The font of labels that name none; the app hands it in at launch (empty until then:
+    // such labels then draw nothing and the rasteriser says why).
+    static void setDefaultFont(const std::string& path);
+    static const std::string& defaultFont();
 
     // An empty font path means the default font; zero dimensions fit the text.
     static TextLabel* create(const std::string& text, const std::string& fontPath, float fontSize,

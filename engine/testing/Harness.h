@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/testing (test support, not linked by the game) uses every engine folder.
+
 #include <cstdint>
 #include <functional>
 #include <string>

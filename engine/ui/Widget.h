@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/ui uses core, math, render, platform, input, scene.
+
 #include <functional>
 #include <string>
 

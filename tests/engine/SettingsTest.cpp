@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -95,6 +96,60 @@ TEST(Files, SearchPathsAreTriedInOrderAndWritablePathEndsWithSlash) {
     f.clearSearchPaths();
     for (const auto& p : saved) f.addSearchPath(p);
     EXPECT_EQ(f.writablePath().back(), '/');
+}
+
+}  // namespace
+
+namespace {
+
+// The saves live where the app says, under its own name: a change here moves a player's
+// progress out of reach.
+TEST(Files, WritablePathFollowsTheAppsDataLocation) {
+    struct Case {
+        const char* folder;
+        const char* variable;
+        const char* variableValue;  // nullptr: unset
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"demon-sky", "DEMONSKY_DATA_DIR", "/saves/here", "/xdg", "/home/p", "/saves/here/"},
+        {"demon-sky", "DEMONSKY_DATA_DIR", "", "/xdg/", "/home/p", "/xdg/demon-sky/"},
+        {"demon-sky", "DEMONSKY_DATA_DIR", nullptr, nullptr, "/home/p",
+         "/home/p/.local/share/demon-sky/"},
+        {"other-app", "", nullptr, "/xdg", "/home/p", "/xdg/other-app/"},
+        {"", "", nullptr, "/xdg", "/home/p", "./"},  // no app named: the working directory
+    };
+    Files& f = Files::shared();
+    auto setOrUnset = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    struct Saved {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"DEMONSKY_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+        const char* v = getenv(name);
+        saved.push_back({name, v != nullptr, v ? v : ""});
+    }
+    for (const Case& c : cases) {
+        f.setWritablePath("");
+        setOrUnset("DEMONSKY_DATA_DIR", c.variableValue);
+        setOrUnset("XDG_DATA_HOME", c.xdg);
+        setOrUnset("HOME", c.home);
+        f.setAppDataLocation(c.folder, c.variable);
+        EXPECT_EQ(f.writablePath(), c.expected) << c.folder << " " << (c.xdg ? c.xdg : "-");
+    }
+    f.setWritablePath("/tmp/x");
+    EXPECT_EQ(f.writablePath(), "/tmp/x/") << "--data-dir wins";
+    f.setAppDataLocation("", "");
+    for (const Saved& v : saved) setOrUnset(v.name.c_str(), v.set ? v.value.c_str() : nullptr);
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ struct FakeRaster {
 TEST_F(TextureAndText, LabelRasterisesOnlyWhenSomethingChangesAndTakesTheRasterSize) {
     FakeRaster raster;
     TextRaster::setRasterizer(raster.hook());
+    const std::string saved = TextLabel::defaultFont();
+    TextLabel::setDefaultFont("/fonts/the-app's.ttf");
     TextLabel* label = TextLabel::create("abc", "", 20);
+    TextLabel::setDefaultFont(saved);
     ASSERT_EQ(raster.requests.size(), 1u);
-    const std::string font = raster.requests[0].fontPath;
-    EXPECT_EQ(font.substr(font.size() - std::string(TextLabel::kDefaultFont).size()),
-              TextLabel::kDefaultFont);
+    EXPECT_EQ(raster.requests[0].fontPath, "/fonts/the-app's.ttf") << "a label naming no font";
     EXPECT_EQ(label->getContentSize(), Size(30, 20));
 
     label->setString("abc");

@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/platform/sdl uses core, math, audio, platform, render, input, scene.
+
 #include <cstdint>
 #include <functional>
 #include <memory>

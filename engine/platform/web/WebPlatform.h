@@ -1,5 +1,7 @@
 #pragma once
 
+// engine/platform/web uses core, math, audio, platform, render, input, scene.
+
 namespace engine {
 class Application;
 }
