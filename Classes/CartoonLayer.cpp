@@ -99,15 +99,15 @@ void CartoonLayer::passButtonOnTouch(engine::ui::Widget*, engine::ui::TouchEvent
 }
 
 bool CartoonLayer::onTouchBegan(const engine::Touch&) {
-    engine::log("CartoonLayer::onTouchBegan");
+    engine::log(engine::LogLevel::Debug, "CartoonLayer::onTouchBegan");
     playCartoon();
     return true;
 }
 
 void CartoonLayer::onTouchMoved(const engine::Touch&) {
-    engine::log("CartoonLayer::onTouchMoved");
+    engine::log(engine::LogLevel::Debug, "CartoonLayer::onTouchMoved");
 }
 
 void CartoonLayer::onTouchEnded(const engine::Touch&) {
-    engine::log("CartoonLayer::onTouchEnded");
+    engine::log(engine::LogLevel::Debug, "CartoonLayer::onTouchEnded");
 }

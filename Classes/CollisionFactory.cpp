@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 
 CollisionBase* CollisionFactory::createObject(int type_id) {
-    engine::log("type_id:%d", type_id);
+    engine::log(engine::LogLevel::Debug, "type_id:%d", type_id);
     CollisionBase* object = nullptr;
     switch (type_id) {
         case CollisionBase::Stunt:
@@ -31,7 +31,7 @@ CollisionBase* CollisionFactory::createObject(int type_id) {
             object = DevilCollision::create();
             break;
         default:
-            engine::log("type_id:[%d]", type_id);
+            engine::log(engine::LogLevel::Error, "type_id:[%d]", type_id);
             ENGINE_ASSERT(false, "type_id error!");
             return nullptr;
     }

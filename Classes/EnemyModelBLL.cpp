@@ -10,27 +10,30 @@ EnemyModelBLL::~EnemyModelBLL() = default;
 void EnemyModelBLL::printData() const {
     for (int i = 0; i < getModelSize(); ++i) {
         const EnemyModel& m = *getModel(i);
-        engine::log("model[%d]", i);
-        engine::log("BossID[%d]", m.BossID);
-        engine::log("Name[%s]", QZRecordText(m.Name).c_str());
-        engine::log("HeadPath[%s]", QZRecordText(m.HeadPath).c_str());
-        engine::log("BulletPath[%s]", QZRecordText(m.BulletPath).c_str());
-        engine::log("LowAttackRote[%d]", m.LowAttackRote);
-        engine::log("MiddleAttackRote[%d]", m.MiddleAttackRote);
-        engine::log("HighAttackRote[%d]", m.HighAttackRote);
-        engine::log("GugePath[%s]", QZRecordText(m.GugePath).c_str());
-        engine::log("AnimateName[%s]", QZRecordText(m.AnimateName).c_str());
-        engine::log("ActionWait[%s]", QZRecordText(m.ActionWait).c_str());
-        engine::log("ActionSurprise[%s]", QZRecordText(m.ActionSurprise).c_str());
-        engine::log("ActionBeingAttack[%s]", QZRecordText(m.ActionBeingAttack).c_str());
-        engine::log("Time[%d]", m.Time);
-        engine::log("Hp[%d]", m.Hp);
-        engine::log("HpRote[%d]", m.HpRote);
-        engine::log("AddDiamond[%d]", m.AddDiamond);
-        engine::log("AddGold[%d]", m.AddGold);
-        engine::log("ScoreStar[%d]", m.ScoreStar);
-        engine::log("CurrScore[%d]", m.CurrScore);
-        engine::log("IsUnLock[%d]", m.IsUnLock);
-        engine::log("Desc[%s]", QZRecordText(m.Desc).c_str());
+        engine::log(engine::LogLevel::Debug, "model[%d]", i);
+        engine::log(engine::LogLevel::Debug, "BossID[%d]", m.BossID);
+        engine::log(engine::LogLevel::Debug, "Name[%s]", QZRecordText(m.Name).c_str());
+        engine::log(engine::LogLevel::Debug, "HeadPath[%s]", QZRecordText(m.HeadPath).c_str());
+        engine::log(engine::LogLevel::Debug, "BulletPath[%s]", QZRecordText(m.BulletPath).c_str());
+        engine::log(engine::LogLevel::Debug, "LowAttackRote[%d]", m.LowAttackRote);
+        engine::log(engine::LogLevel::Debug, "MiddleAttackRote[%d]", m.MiddleAttackRote);
+        engine::log(engine::LogLevel::Debug, "HighAttackRote[%d]", m.HighAttackRote);
+        engine::log(engine::LogLevel::Debug, "GugePath[%s]", QZRecordText(m.GugePath).c_str());
+        engine::log(engine::LogLevel::Debug, "AnimateName[%s]",
+                    QZRecordText(m.AnimateName).c_str());
+        engine::log(engine::LogLevel::Debug, "ActionWait[%s]", QZRecordText(m.ActionWait).c_str());
+        engine::log(engine::LogLevel::Debug, "ActionSurprise[%s]",
+                    QZRecordText(m.ActionSurprise).c_str());
+        engine::log(engine::LogLevel::Debug, "ActionBeingAttack[%s]",
+                    QZRecordText(m.ActionBeingAttack).c_str());
+        engine::log(engine::LogLevel::Debug, "Time[%d]", m.Time);
+        engine::log(engine::LogLevel::Debug, "Hp[%d]", m.Hp);
+        engine::log(engine::LogLevel::Debug, "HpRote[%d]", m.HpRote);
+        engine::log(engine::LogLevel::Debug, "AddDiamond[%d]", m.AddDiamond);
+        engine::log(engine::LogLevel::Debug, "AddGold[%d]", m.AddGold);
+        engine::log(engine::LogLevel::Debug, "ScoreStar[%d]", m.ScoreStar);
+        engine::log(engine::LogLevel::Debug, "CurrScore[%d]", m.CurrScore);
+        engine::log(engine::LogLevel::Debug, "IsUnLock[%d]", m.IsUnLock);
+        engine::log(engine::LogLevel::Debug, "Desc[%s]", QZRecordText(m.Desc).c_str());
     }
 }

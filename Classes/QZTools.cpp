@@ -59,19 +59,20 @@ std::string QZTools::getLocalVersionPath(const std::string& version, const std::
 
 void QZTools::PrintUIWidgetChildrenInfo(const engine::ui::Widget* widget) {
     if (!widget) {
-        engine::log("---root is null");
+        engine::log(engine::LogLevel::Debug, "---root is null");
         return;
     }
     const std::string type = widget->getDescription();
     const engine::Node* parent = widget->getParent();
     if (!parent) {
-        engine::log("---ChildsType:%s,name:%s", type.c_str(), widget->getName().c_str());
+        engine::log(engine::LogLevel::Debug, "---ChildsType:%s,name:%s", type.c_str(),
+                    widget->getName().c_str());
     } else if (const auto* p = dynamic_cast<const engine::ui::Widget*>(parent)) {
-        engine::log("---ParentName:%s,ChildsType:%s,name:%s", p->getName().c_str(), type.c_str(),
-                    widget->getName().c_str());
+        engine::log(engine::LogLevel::Debug, "---ParentName:%s,ChildsType:%s,name:%s",
+                    p->getName().c_str(), type.c_str(), widget->getName().c_str());
     } else {
-        engine::log("---ParentName:null,ChildsType:%s,name:%s", type.c_str(),
-                    widget->getName().c_str());
+        engine::log(engine::LogLevel::Debug, "---ParentName:null,ChildsType:%s,name:%s",
+                    type.c_str(), widget->getName().c_str());
     }
     for (const engine::Node* child : widget->getChildren())
         if (const auto* w = dynamic_cast<const engine::ui::Widget*>(child))
@@ -80,9 +81,9 @@ void QZTools::PrintUIWidgetChildrenInfo(const engine::ui::Widget* widget) {
 
 void QZTools::PrintMovementNames(const engine::Armature* armature) {
     if (!armature || !armature->getArmatureData()) {
-        engine::log("---Armature is null");
+        engine::log(engine::LogLevel::Debug, "---Armature is null");
         return;
     }
     for (const engine::MovementData& m : armature->getArmatureData()->movements)
-        engine::log("---name:%s", m.name.c_str());
+        engine::log(engine::LogLevel::Debug, "---name:%s", m.name.c_str());
 }

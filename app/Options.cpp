@@ -11,6 +11,7 @@ const char* usageText() {
            "                 [--start battle[:ID]] [--script FILE] [--bot] [--state FILE]\n"
            "                 [--state-every K] [--screenshot PATH | --screenshot F:PATH ...]\n"
            "                 [--record FILE] [--fullscreen] [--showcase]\n"
+           "                 [--log error|warning|info|debug]\n"
            "See docs/automation.md.\n";
 }
 
@@ -99,6 +100,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 }
                 o.screenshotLast = v;
             }
+        } else if (arg == "--log") {
+            if (!value()) return false;
+            if (!engine::parseLogLevel(v, o.logLevel)) {
+                error = "--log takes error, warning, info or debug, not '" + v + "'";
+                return false;
+            }
+            o.logLevelSet = true;
         } else if (arg == "--record") {
             if (!value()) return false;
             o.recordPath = v;

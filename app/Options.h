@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace runner {
 
 // The command line of demon-sky (docs/automation.md).
@@ -25,6 +27,8 @@ struct Options {
     std::vector<std::pair<std::int64_t, std::string>> screenshots;  // --screenshot F:PATH
     std::string recordPath;
     bool fullscreen = false;
+    bool logLevelSet = false;  // --log LEVEL (else DEMONSKY_LOG, else warnings and errors)
+    engine::LogLevel logLevel = engine::LogLevel::Warning;
 };
 
 // False with a one-line message in `error` on a bad flag or value.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "AppDelegate.h"
@@ -91,6 +92,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demon-sky: %s (see --help)\n", error.c_str());
         return runner::kExitUsage;
     }
+    // How much the game says on stderr: warnings and errors unless asked for more.
+    engine::LogLevel level = engine::LogLevel::Warning;
+    if (const char* env = std::getenv("DEMONSKY_LOG");
+        env && *env && !engine::parseLogLevel(env, level))
+        std::fprintf(stderr,
+                     "demon-sky: DEMONSKY_LOG=%s is not error, warning, info or debug; "
+                     "logging warnings\n",
+                     env);
+    engine::setLogLevel(options.logLevelSet ? options.logLevel : level);
     makePathsAbsolute(options);
     runner::Script script;
     if (!options.scriptPath.empty() && !readScript(options.scriptPath, script, error)) {

@@ -87,7 +87,7 @@ bool Files::createDirectory(const std::string& path) const {
         partial = path.substr(0, pos);
         if (partial.empty() || isDirectory(partial)) continue;
         if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
-            log("Files: cannot create directory %s", partial.c_str());
+            log(LogLevel::Error, "Files: cannot create directory %s", partial.c_str());
             return false;
         }
     }
@@ -171,7 +171,7 @@ bool Files::writeAtomically(const std::string& path, const void* data, std::size
     const std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        log("Files: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+        log(LogLevel::Error, "Files: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
@@ -182,13 +182,13 @@ bool Files::writeAtomically(const std::string& path, const void* data, std::size
     if (!ok) {
         if (err == 0) err = errno;
         std::remove(tmp.c_str());
-        log("Files: cannot write %s: %s", path.c_str(), std::strerror(err));
+        log(LogLevel::Error, "Files: cannot write %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         err = errno;
         std::remove(tmp.c_str());
-        log("Files: cannot replace %s: %s", path.c_str(), std::strerror(err));
+        log(LogLevel::Error, "Files: cannot replace %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
     // The rename itself lives in the directory: flush that too, so a power cut right after

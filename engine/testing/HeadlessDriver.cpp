@@ -12,7 +12,7 @@ HeadlessDriver::HeadlessDriver(Application& app, Renderer* renderer)
 std::int64_t HeadlessDriver::run(std::int64_t maxFrames) {
     Director& director = Director::shared();
     if (!app_.didFinishLaunching()) {
-        log("Headless driver: the application failed to launch");
+        log(LogLevel::Error, "Headless driver: the application failed to launch");
         return -1;
     }
     std::int64_t frames = 0;

@@ -260,7 +260,7 @@ int Desktop::run() {
     }
     Director& director = Director::shared();
     if (!app_.didFinishLaunching()) {
-        log("Desktop: the application failed to launch");
+        log(LogLevel::Error, "Desktop: the application failed to launch");
         shutdownMedia();
         return 1;
     }

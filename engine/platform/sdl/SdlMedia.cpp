@@ -32,7 +32,7 @@ int runHeadless(Application& app, std::int64_t frames, const std::string& screen
     Director& director = Director::shared();
     director.setFrameSize(Size(float(width), float(height)));
     if (!app.didFinishLaunching()) {
-        log("Headless run: the application failed to launch");
+        log(LogLevel::Error, "Headless run: the application failed to launch");
         return 1;
     }
     // Only the frame that ends up in the picture is drawn for real; the rest go to the null
@@ -53,7 +53,7 @@ int runHeadless(Application& app, std::int64_t frames, const std::string& screen
             director.frame(director.frameInterval(), target->renderer());
             ++ran;
             if (target->savePng(screenshotPath)) {
-                log("Headless run: %lld frames, screenshot %s (%d x %d)",
+                log(LogLevel::Info, "Headless run: %lld frames, screenshot %s (%d x %d)",
                     static_cast<long long>(ran), screenshotPath.c_str(), width, height);
             } else {
                 status = 3;
