@@ -25,11 +25,12 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing
 }
 
+# Configure and build one of CMakePresets.json's presets (release, test, sanitize, web) in
+# build/<preset>; extra arguments go to the configure step.
 configure_and_build() {
-    dir=$1
+    preset=$1
     shift
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$JOBS"
+    (cd "$ROOT" && cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset" -j "$JOBS")
 }
 
 cmd=${1:-play}
@@ -38,22 +39,17 @@ cmd=${1:-play}
 case "$cmd" in
 play)
     install_missing
-    configure_and_build "$ROOT/build/release" -DDEMONSKY_BUILD_TESTS=OFF -DDEMONSKY_BUILD_BENCH=OFF
+    configure_and_build release
     exec "$ROOT/build/release/app/demon-sky" "$@"
     ;;
 test)
     install_missing
-    if [ "${1:-}" = "--sanitize" ]; then
-        dir="$ROOT/build/sanitize"
-        configure_and_build "$dir" -DDEMONSKY_WERROR=ON -DDEMONSKY_SANITIZE=ON -DDEMONSKY_BUILD_BENCH=OFF
-        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    else
-        dir="$ROOT/build/test"
-        configure_and_build "$dir" -DDEMONSKY_WERROR=ON
-    fi
+    preset=test
+    [ "${1:-}" = "--sanitize" ] && preset=sanitize
+    configure_and_build "$preset"
+    # The test preset sets the SDL drivers (and, sanitized, the ASan and UBSan options).
     cd "$ROOT"
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir "$dir" --output-on-failure -j "$JOBS"
+    ctest --preset "$preset" -j "$JOBS"
     ;;
 web)
     # The browser build (docs in README): emscripten from Debian, no downloads at build time.
@@ -64,12 +60,11 @@ web)
     # Debian's emcc links need node's system modules; its scripts need Debian's python.
     export NODE_PATH=/usr/share/nodejs
     export EMSDK_PYTHON=/usr/bin/python3
-    emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-obj" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$ROOT/build/web-obj" -j "$JOBS"
+    configure_and_build web "$@"
     rm -rf "$ROOT/build/web"
     mkdir -p "$ROOT/build/web"
     for f in index.html index.js index.wasm index.data icon.png manifest.webmanifest; do
-        cp "$ROOT/build/web-obj/$f" "$ROOT/build/web/"
+        cp "$ROOT/build/webasm/web/$f" "$ROOT/build/web/"
     done
     echo "Browser build in $ROOT/build/web"
     ;;

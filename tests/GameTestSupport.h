@@ -8,10 +8,10 @@
 #include <string>
 
 #include "AppDelegate.h"
-#include "data/DataTestEnv.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/Harness.h"
+#include "tests/data/DataTestEnv.h"
 
 class Enemy;
 class GameBLL;

@@ -3,13 +3,14 @@
 #   tools/golden.sh            build the test build and check every golden replay
 #   tools/golden.sh regen      write tests/golden/*.jsonl anew from the current game;
 #                              only when a rule changes on purpose; review `git diff` after
-# BUILD_DIR picks another configured build (default build/test, as ./demonsky.sh test makes).
+# BUILD_DIR=build/sanitize tools/golden.sh checks them in another configured build.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${BUILD_DIR:-$ROOT/build/test}
-if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMONSKY_WERROR=ON >/dev/null
+# BUILD_DIR names a build configured already; by default the test preset's build/test.
+if [ -z "${BUILD_DIR:-}" ]; then
+    (cd "$ROOT" && cmake --preset test >/dev/null)
 fi
+BUILD=${BUILD_DIR:-$ROOT/build/test}
 cmake --build "$BUILD" -j "${JOBS:-6}" --target demon-sky demonsky_tests
 case "${1:-check}" in
 check) ;;

@@ -14,7 +14,8 @@ public:
     void seed(std::uint32_t value);
     // Uniform float in [0, 1): the top 24 bits of one 32-bit draw, so 1.0 can never occur.
     float uniform();
-    std::uint32_t nextRaw() { return gen_(); }
+    // One 32-bit draw (std::mt19937 hands it over in a wider type).
+    std::uint32_t nextRaw() { return static_cast<std::uint32_t>(gen_()); }
 
 private:
     Random();

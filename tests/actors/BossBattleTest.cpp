@@ -1,6 +1,5 @@
 // The boss inside a running battle: beaten while the hero is transformed, and leaving the
 // stage while its last volley is still in the air.
-#include "../GameTestSupport.h"
 #include "BulletBase.h"
 #include "CollisionFactory.h"
 #include "Enemy.h"
@@ -13,6 +12,7 @@
 #include "PlayRole.h"
 #include "RoleMackState.h"
 #include "Sentinel.h"
+#include "tests/GameTestSupport.h"
 
 class BossBattleTest : public BattleTest {
 protected:

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../NodeQuery.h"
-#include "../data/DataTestEnv.h"
 #include "BulletBase.h"
 #include "Enemy.h"
 #include "EnemyFactory.h"
@@ -25,6 +23,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/NodeQuery.h"
+#include "tests/data/DataTestEnv.h"
 
 class BossTest : public DataTest {
 protected:

@@ -1,7 +1,6 @@
 // The hero inside a running battle: the transformation with the boss's and the battle's
 // states on each side, kill hits and combo, a pickup met on the scrolling map, and an old
 // battle's hero that must not reach the next battle.
-#include "../GameTestSupport.h"
 #include "CollisionFactory.h"
 #include "Enemy.h"
 #include "EnemyFearState.h"
@@ -25,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ProgressBar.h"
+#include "tests/GameTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "../data/DataTestEnv.h"
 #include "GameBLL.h"
 #include "PlayRole.h"
 #include "RoleBLL.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/data/DataTestEnv.h"
 
 // A hero (or pickups) in a running scene of their own: a plain world node drives the hero
 // once per frame from the update phase, as the battle does, and actions run after it.

@@ -4,7 +4,6 @@
 #include <set>
 #include <typeinfo>
 
-#include "../NodeQuery.h"
 #include "BulletMissite.h"
 #include "CollisionFactory.h"
 #include "DevilCollision.h"
@@ -21,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "tests/NodeQuery.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "../GameTestSupport.h"
 #include "CollisionFactory.h"
 #include "Enemy.h"
 #include "EnemyBLL.h"
@@ -21,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Texture.h"
+#include "tests/GameTestSupport.h"
 
 namespace {
 std::vector<CollisionBase*> coins(GameLayer* world) {

@@ -1,7 +1,6 @@
 // The hero inside a running battle: falling, the low-fall death, bullet hits, invincibility,
 // death, and the game-over screen with score and banking.
 
-#include "../GameTestSupport.h"
 #include "BulletBase.h"
 #include "Enemy.h"
 #include "GameBLL.h"
@@ -16,6 +15,7 @@
 #include "RoleInvincibleState.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/BitmapText.h"
+#include "tests/GameTestSupport.h"
 
 namespace {
 std::string livesShown(GameUILayer* hud) {

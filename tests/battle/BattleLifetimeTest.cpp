@@ -1,7 +1,6 @@
 // A new battle is built while the old scene still runs to the next frame's switch: nothing
 // of the old battle may reach its retired controller's successor (or freed memory).
 
-#include "../GameTestSupport.h"
 #include "Enemy.h"
 #include "GameBLL.h"
 #include "GameStateRun.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Notifications.h"
+#include "tests/GameTestSupport.h"
 
 TEST_F(BattleTest, OldBattlesCallActionInTheSwitchFrameDoesNothing) {
     // The boss's entrance smoke calls back 0.2 s after the first touch. Build the next

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "../GameTestSupport.h"
-#include "../NodeQuery.h"
 #include "BulletBase.h"
 #include "BulletMissite.h"
 #include "CollisionFactory.h"
@@ -27,6 +25,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Streak.h"
 #include "engine/ui/ProgressBar.h"
+#include "tests/GameTestSupport.h"
+#include "tests/NodeQuery.h"
 
 class BattlePickupTest : public BattleTest {
 protected:

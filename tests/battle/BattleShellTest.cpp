@@ -3,7 +3,6 @@
 
 #include <set>
 
-#include "../GameTestSupport.h"
 #include "GameBLL.h"
 #include "GameLayer.h"
 #include "GameStatePause.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Streak.h"
 #include "engine/scene/TextLabel.h"
+#include "tests/GameTestSupport.h"
 
 namespace {
 int requests(engine::AudioRequest::Kind kind) {

@@ -1,6 +1,5 @@
 // From the scene the router builds to the first touch, and the frames that follow.
 
-#include "../GameTestSupport.h"
 #include "Enemy.h"
 #include "EnemyWaitState.h"
 #include "GameBLL.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ProgressBar.h"
+#include "tests/GameTestSupport.h"
 
 namespace {
 bool musicRequested(const std::string& path) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../GameTestSupport.h"
 #include "CollisionFactory.h"
 #include "Enemy.h"
 #include "GameBLL.h"
@@ -27,6 +26,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ProgressBar.h"
+#include "tests/GameTestSupport.h"
 
 namespace {
 

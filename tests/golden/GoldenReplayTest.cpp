@@ -153,8 +153,8 @@ TEST_P(Golden, ReplaysToTheRecordedStates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(kGoldens),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& run) {
+                             return std::string(run.param);
                          });
 
 }  // namespace

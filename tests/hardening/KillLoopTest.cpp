@@ -13,9 +13,9 @@
 #include <random>
 #include <thread>
 
-#include "../data/DataTestEnv.h"
 #include "PlayerModelBLL.h"
 #include "RoleModelBLL.h"
+#include "tests/data/DataTestEnv.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataTestEnv.h"
 #include "EnemyBLL.h"
 #include "PlayerBLL.h"
 #include "QZGeometry.h"
 #include "StateMachine.h"
 #include "ToolsBLL.h"
+#include "tests/data/DataTestEnv.h"
 
 namespace {
 

@@ -209,8 +209,8 @@ TEST_P(SdlRendererTest, BadIndicesDropOnlyTheirOwnCall) {
     ::testing::Values(SdlOffscreen::Kind::Accelerated, SdlOffscreen::Kind::Software)
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Targets, SdlRendererTest, MEDIA_TARGETS, [](const auto& info) {
-    return info.param == SdlOffscreen::Kind::Accelerated ? "Accelerated" : "Software";
+INSTANTIATE_TEST_SUITE_P(Targets, SdlRendererTest, MEDIA_TARGETS, [](const auto& target) {
+    return target.param == SdlOffscreen::Kind::Accelerated ? "Accelerated" : "Software";
 });
 
 // Only the accelerated target filters linearly (sanitizer builds have no accelerated target).

@@ -157,8 +157,8 @@ TEST(SdlText, MissingFontFailsWithOneLineAndEmptyTextIsEmpty) {
     lines.clear();
     engine::setLogQuiet(true);
     engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
-    for (const TextRequest* r : {&box, &huge, &tall}) {
-        EXPECT_FALSE(engine::sdl::rasterizeText(*r, b));
+    for (const TextRequest* absurd : {&box, &huge, &tall}) {
+        EXPECT_FALSE(engine::sdl::rasterizeText(*absurd, b));
         EXPECT_TRUE(b.rgba.empty());
     }
     engine::setLogSink({});

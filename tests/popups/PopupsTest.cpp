@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../NodeQuery.h"
-#include "../data/DataTestEnv.h"
 #include "PlayerBLL.h"
 #include "PopLoseLayer.h"
 #include "PopMessageBoxLayer.h"
@@ -30,6 +28,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
+#include "tests/NodeQuery.h"
+#include "tests/data/DataTestEnv.h"
 
 using engine::Vec2;
 

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "../GameTestSupport.h"
-#include "../data/DataTestEnv.h"
 #include "AppDelegate.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Widget.h"
+#include "tests/GameTestSupport.h"
+#include "tests/data/DataTestEnv.h"
 
 class ScreenTest : public GameTest {
 protected:
