@@ -7,6 +7,7 @@
 #include "AppDelegate.h"
 #include "Autopilot.h"
 #include "Snapshot.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -19,9 +20,21 @@ EM_JS(double, ds_url_seed, (), {
     var v = new URLSearchParams(location.search).get('seed');
     return v !== null && /^[0-9]+$/.test(v) ? Number(v) : -1;
 });
+// The page's "?log=LEVEL", as the desktop's --log: 0 to 3 for error, warning, info, debug (the
+// order of engine::LogLevel), -1 without one; the console shows warnings and errors unless
+// asked for more.
+EM_JS(int, ds_url_log, (), {
+    var v = new URLSearchParams(location.search).get('log');
+    return ['error', 'warning', 'info', 'debug'].indexOf(v);
+});
 // clang-format on
+static_assert(static_cast<int>(engine::LogLevel::Error) == 0 &&
+                  static_cast<int>(engine::LogLevel::Debug) == 3,
+              "ds_url_log counts the levels in this order");
 
 int main() {
+    if (const int level = ds_url_log(); level >= 0 && level <= 3)
+        engine::setLogLevel(static_cast<engine::LogLevel>(level));
     const double seed = ds_url_seed();
     if (seed >= 0 && seed <= 4294967295.0)
         engine::Random::shared().seed(static_cast<std::uint32_t>(seed));

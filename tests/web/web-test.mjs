@@ -41,7 +41,7 @@ const server = http.createServer((req, res) => {
   fs.createReadStream(file).pipe(res);
 });
 await new Promise(r => server.listen(0, '127.0.0.1', r));
-const base = `http://127.0.0.1:${server.address().port}/index.html?seed=7`;
+const base = `http://127.0.0.1:${server.address().port}/index.html?seed=7&log=debug`;  // debug: the back key's line
 
 if (!fs.existsSync(path.join(root, 'index.html'))) {
   console.log(`FAIL no browser build in ${root} (run ./demonsky.sh web)`);
