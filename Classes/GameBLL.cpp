@@ -54,6 +54,17 @@ constexpr float kToolsAhead = 600;
 constexpr float kToolsBehind = 200;
 constexpr float kToolsSize = 64;
 
+// The boss's patrol, the bullets' flights, the pickups' drift and the effects are actions
+// of the world's nodes: stopping the battle's update alone would leave them moving.
+void setWorldPaused(engine::Node* node, bool paused) {
+    if (!node) return;
+    if (paused)
+        node->pause();
+    else
+        node->resume();
+    for (engine::Node* child : node->getChildren()) setWorldPaused(child, paused);
+}
+
 float mapOffset(GameLayer* layer) {
     return layer ? std::fabs(layer->getMapPosition().x) : 0.0f;
 }
@@ -290,6 +301,7 @@ void GameBLL::playerInput(engine::Object* sender) {
 void GameBLL::relive(engine::Object* sender) {
     if (!fromThisBattle(sender)) return;
     reviveCount_ += 1;
+    setWorldPaused(gameLayer_, false);
     if (currPlayRole_) {
         currPlayRole_->initPosition();
         currPlayRole_->relive();
@@ -300,6 +312,8 @@ void GameBLL::relive(engine::Object* sender) {
 void GameBLL::gameLose(engine::Object* sender) {
     if (!fromThisBattle(sender)) return;
     stopUpdate();
+    // Nothing of a lost battle moves under the game-over screen until a revival.
+    setWorldPaused(gameLayer_, true);
 
     const int score = getScore();
     if (gameUI_) {
