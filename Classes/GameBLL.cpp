@@ -69,16 +69,6 @@ float mapOffset(GameLayer* layer) {
     return layer ? std::fabs(layer->getMapPosition().x) : 0.0f;
 }
 
-// The pickup table: one uniform draw, compared from the rarest down.
-int pickupForDraw(float r) {
-    if (r > 0.93f) return CollisionBase::Stunt;
-    if (r > 0.85f) return CollisionBase::Heart;
-    if (r > 0.75f) return CollisionBase::Light;
-    if (r > 0.45f) return CollisionBase::Missite;
-    if (r > 0.2f) return CollisionBase::Devil;
-    return 0;
-}
-
 // An armature effect from a file, or an empty node when the file or armature is missing,
 // so the timing that hangs on it still runs.
 engine::Node* effect(const char* file, const char* armature, const char* movement) {
@@ -405,6 +395,15 @@ void GameBLL::collision() {
             hero->die();
         }
     }
+}
+
+int GameBLL::pickupForDraw(float r) {
+    if (r > 0.93f) return CollisionBase::Stunt;
+    if (r > 0.85f) return CollisionBase::Heart;
+    if (r > 0.75f) return CollisionBase::Light;
+    if (r > 0.45f) return CollisionBase::Missite;
+    if (r > 0.2f) return CollisionBase::Devil;
+    return 0;
 }
 
 void GameBLL::putTools(float dt) {

@@ -81,9 +81,24 @@ TEST_F(HeroTest, NoJumpAtOrAboveTheCeiling) {
 }
 
 TEST_F(HeroTest, FallingBelow60CostsALifeAndTheHeroWaitsOutTheBlinkWhereItIs) {
-    PlayRole* hero = makeHero();
+    PlayRole* hero = makeHero(1, false);
     ASSERT_EQ(hero->getHpCurr(), 3);
     hero->getFSM()->changeState(RoleFlyState::instance());
+    // The floor itself is safe; only below it is too low.
+    hero->setPosition(40, 60);
+    hero->setAcceleration(0);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 3);
+    EXPECT_EQ(hero->getPositionY(), 60);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 3);
+    EXPECT_LT(hero->getPositionY(), 60);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 2);
+    hero->setHpCurr(3);
+    hero->getFSM()->changeState(RoleFlyState::instance());
+    clearSounds();
+    world_->schedule("hero", [hero](float dt) { hero->update(dt); });
     hero->setPosition(40, 100);
     int frames = 0;
     while (!in<RoleInvincibleState>(hero) && frames < 200) {

@@ -81,9 +81,14 @@ TEST_F(BattleTest, VisibleBulletHitsOnceThenInvincibilityThenDeath) {
     EXPECT_EQ(hero()->getHpCurr(), lives - 1);
     EXPECT_FALSE(a->isVisible());
 
-    // With one life left the next hit is death: no hit sound, the death state, the end.
+    // With one life left the next hit is death: no hit sound, the death state, the end. A
+    // hidden bullet (cleared by lightning, or already spent) over the flying hero costs nothing.
     hero()->getFSM()->changeState(RoleFlyState::instance());
     hero()->setHpCurr(1);
+    b->setPosition(hero()->getPosition());
+    bll()->collision();
+    EXPECT_EQ(hero()->getHpCurr(), 1) << "a hidden bullet hit the hero";
+    EXPECT_TRUE(hero()->getFSM()->isInState(RoleFlyState::instance()));
     b->setVisible(true);
     b->setPosition(hero()->getPosition());
     bll()->collision();
