@@ -9,6 +9,7 @@
 #include "PopStoreLayer.h"
 #include "QZEvent.h"
 #include "QZGeometry.h"
+#include "QZSounds.h"
 #include "QZSystem.h"
 #include "QZTools.h"
 #include "SoundBLL.h"
@@ -19,8 +20,8 @@
 
 namespace {
 const char* const kLayout = "data/ui/game_paly_ui_1.ExportJson";
-const char* const kMusic = "data/sound/beijingyinyue.mp3";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kMusic = QZSound::kMenuMusic;
+const char* const kClick = QZSound::kClick;
 
 using engine::ui::TouchEventType;
 using engine::ui::Widget;

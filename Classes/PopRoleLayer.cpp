@@ -10,6 +10,7 @@
 #include "PlayerBLL.h"
 #include "QZGeometry.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "RoleBLL.h"
 #include "SoundBLL.h"
 #include "engine/actions/Actions.h"
@@ -24,7 +25,7 @@
 
 namespace {
 const char* const kLayout = "data/ui/emoxuanze_ui_1.ExportJson";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kClick = QZSound::kClick;
 const char* const kMark = "data/imgs/duihao_tubiao.png";
 constexpr int kPreviewZOrder = 10000000;
 

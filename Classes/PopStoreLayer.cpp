@@ -11,6 +11,7 @@
 #include "PopMessageBoxLayer.h"
 #include "QZGeometry.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "QZString.h"
 #include "RoleBLL.h"
 #include "SoundBLL.h"
@@ -27,7 +28,7 @@
 
 namespace {
 const char* const kLayout = "data/ui/shangcheng_ui_1.ExportJson";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kClick = QZSound::kClick;
 const char* const kNoGold = "购买失败，您的金币不足！";
 const char* const kNoDiamond = "购买失败，您的宝石不足！";
 const char* const kPriceFont = "data/ui/jinbi_shuzi.fnt";

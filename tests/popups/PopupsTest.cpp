@@ -12,6 +12,7 @@
 #include "PopMessageBoxLayer.h"
 #include "PopWaitLayer.h"
 #include "QZDynamicLabel.h"
+#include "QZSounds.h"
 #include "QZUILoadingBarFromTo.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -406,7 +407,7 @@ TEST_F(GameOver, ResultsCountUpThenTheRevivalIsMissed) {
     EXPECT_FALSE(pop->getCanRelive());
     auto* recorder = engine::Audio::shared().recorder();
     ASSERT_NE(recorder, nullptr);
-    EXPECT_EQ(recorder->countOf(engine::AudioRequest::Effect, "data/sound/shengli.wav"), 1);
+    EXPECT_EQ(recorder->countOf(engine::AudioRequest::Effect, QZSound::kCup), 1);
 
     press("Button_manxuefuhuo");
     EXPECT_TRUE(codes.empty());
@@ -417,7 +418,7 @@ TEST_F(GameOver, ResultsCountUpThenTheRevivalIsMissed) {
 TEST_F(GameOver, ContinueAndBackReportAtAnyMomentAndMusicPausesForItsLife) {
     auto* recorder = engine::Audio::shared().recorder();
     ASSERT_NE(recorder, nullptr);
-    recorder->playMusic("data/sound/beijingyinyue_youxi.wav", true);
+    recorder->playMusic(QZSound::kBattleMusic, true);
     const struct {
         int framesBefore;
         const char* button;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "QZSounds.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -164,7 +166,7 @@ TEST_F(Runner, StateSnapshotsAndScreenshotsOfABattle) {
         EXPECT_TRUE(s["timers"].contains(key)) << key;
     for (const char* key : {"gold", "diamond", "currRoleId"})
         EXPECT_TRUE(s["player"].contains(key)) << key;
-    EXPECT_EQ(s["sound"]["music"], "data/sound/beijingyinyue_youxi.wav");
+    EXPECT_EQ(s["sound"]["music"], QZSound::kBattleMusic);
     EXPECT_GT(s["sound"]["effectsPlayed"].get<int>(), 0) << "every jump clicks";
     EXPECT_GT(fs::file_size(path("f40.png")), 10000u);
     EXPECT_GT(fs::file_size(path("last.png")), 10000u);

@@ -17,6 +17,7 @@
 #include "PopMessageBoxLayer.h"
 #include "PopRoleLayer.h"
 #include "PopStoreLayer.h"
+#include "QZSounds.h"
 #include "ScreenTestSupport.h"
 #include "SoundBLL.h"
 #include "engine/audio/Audio.h"
@@ -94,7 +95,7 @@ TEST_F(FlowTest, ComicShowsAPageEveryTwoSecondsThenTheMenu) {
     auto* comic = find<CartoonLayer>();
     ASSERT_NE(comic, nullptr);
     ASSERT_EQ(comic->getPageCount(), 6u);
-    EXPECT_EQ(engine::Audio::shared().recorder()->currentMusic(), "data/sound/beijingyinyue.mp3");
+    EXPECT_EQ(engine::Audio::shared().recorder()->currentMusic(), QZSound::kMenuMusic);
     EXPECT_EQ(visiblePages(), 1);
     step(119);
     EXPECT_EQ(visiblePages(), 1);
