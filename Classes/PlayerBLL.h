@@ -1,7 +1,12 @@
 #pragma once
 
 #include "PlayerModelBLL.h"
+#include "PurchaseJournal.h"
 #include "engine/core/Object.h"
+
+// What a purchase came to. The store shows a tip for TooPoor and NotSaved; a refused
+// purchase (owned already, at its top level, a damaged record) just does nothing.
+enum class PurchaseResult { Bought, TooPoor, Refused, NotSaved };
 
 // The player record: balances and the chosen hero. Made per use and read afresh each
 // time, so a purchase always works on the saved balance. The reference count is inherited
@@ -28,8 +33,15 @@ public:
     // when saved; a failed save puts the old balance back.
     bool addGold(int amount);
     // A gold pack: `gemPrice` gems for `gold` coins in one save, both or neither (refused for
-    // negative values or too few gems; the gold saturates).
-    bool exchangeDiamondForGold(int gemPrice, int gold);
+    // negative values, TooPoor for too few gems; the gold saturates).
+    PurchaseResult exchangeDiamondForGold(int gemPrice, int gold);
+
+    // The part of a purchase in another store (RoleBLL::buyRole, ToolsBLL::buyTools): takes
+    // `price` gold from this copy of the record and gives the journal change it makes, or
+    // says why not (nothing changed). undoPayment() puts the balance back when the
+    // purchase is not saved.
+    PurchaseResult takePayment(int price, PurchaseJournal::Change& change);
+    void undoPayment(const PurchaseJournal::Change& change);
 
     PlayerModelBLL& modelBLL() { return models_; }
 

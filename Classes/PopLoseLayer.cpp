@@ -158,6 +158,7 @@ void PopLoseLayer::reliveButtonOnTouch(engine::ui::Widget*, engine::ui::TouchEve
             report(kCodeRelive);
         } else {
             engine::log("Game over: the revival's payment could not be saved; nothing was taken");
+            showTip("复活失败，进度无法保存，未扣除任何费用！");
         }
         return;
     }

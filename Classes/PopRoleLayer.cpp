@@ -8,6 +8,7 @@
 #include "PlayRole.h"
 #include "PlayRoleFactory.h"
 #include "PlayerBLL.h"
+#include "PopMessageBoxLayer.h"
 #include "QZGeometry.h"
 #include "QZRecordText.h"
 #include "QZSounds.h"
@@ -26,6 +27,7 @@
 namespace {
 const char* const kLayout = "data/ui/emoxuanze_ui_1.ExportJson";
 const char* const kClick = QZSound::kClick;
+const char* const kChoiceNotSaved = "进度无法保存，英雄未能更换！";
 const char* const kMark = "data/imgs/duihao_tubiao.png";
 constexpr int kPreviewZOrder = 10000000;
 
@@ -246,8 +248,10 @@ void PopRoleLayer::showRoleButtonOnTouch(Widget* sender, TouchEventType type) {
     PlayerModel* m = player ? player->getPlayerModel() : nullptr;
     if (!m) return;
     m->CurrRoleID = id;
-    if (!player->saveData())
+    if (!player->saveData()) {
         engine::log("PopRoleLayer: the choice of hero %d could not be saved", id);
+        PopMessageBoxLayer::showTip(this, kChoiceNotSaved);
+    }
     setRoleDataView();
     showPlayRole();
 }

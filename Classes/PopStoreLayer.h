@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GoldModel.h"
+#include "PlayerBLL.h"
 #include "QZPopLayer.h"
 #include "RoleModel.h"
 #include "ToolsModel.h"
@@ -85,6 +86,8 @@ private:
     void openTab(engine::ui::Widget* sender, engine::ui::TouchEventType type,
                  void (PopStoreLayer::*fillList)());
     void showTip(const char* content);
+    // The tip for a purchase that did not happen: `tooPoor`, or that nothing was saved.
+    void showResult(PurchaseResult result, const char* tooPoor);
     void bind(engine::ui::Widget* w,
               void (PopStoreLayer::*handler)(engine::ui::Widget*, engine::ui::TouchEventType));
 

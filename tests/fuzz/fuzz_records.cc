@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             r->getBuyRole(bought);
             PlayerBLL* p = PlayerBLL::create();
             for (std::size_t i = 0; i < all.size(); ++i) {
-                if (p->spendGold(all[i]->Price)) r->setBuyRole(int(i));
+                r->buyRole(int(i), *p);
                 r->getRoleModel(all[i]->RoleID);
             }
             break;
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int i = 0; i < 5; ++i) {
                 const int price = t->getToolsPrice(i);
                 if (price < 0) __builtin_trap();  // an upgrade must never pay the player
-                if (p->spendGold(price)) t->setUpTools(i);
+                t->buyTools(i, *p);
                 t->getToolsPrice(i);
             }
             (void)t->getAddKillTime();
