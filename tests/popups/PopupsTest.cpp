@@ -371,12 +371,16 @@ TEST_F(GameOver, ARevivalWhosePaymentCannotBeSavedIsNotGiven) {
     std::filesystem::create_directories(sandbox(PlayerModel::kFileName));
     const int seedGold = onDisk().Gold;
     ASSERT_GE(seedGold, 30);
-    open(0, 0, 0, 0);
+    PopLoseLayer* pop = open(0, 0, 0, 0);
     harness_->stepFrames(60);
     press("Button_manxuefuhuo");
     EXPECT_TRUE(codes.empty()) << "no revival without its payment saved";
     EXPECT_TRUE(logged("could not be saved"));
     EXPECT_EQ(onDisk().Gold, seedGold);
+    // And the player is told, in the game's tip box.
+    ASSERT_FALSE(childrenOf<PopMessageBoxLayer>(pop).empty());
+    EXPECT_EQ(childrenOf<PopMessageBoxLayer>(pop).back()->getLabelContentText()->getString(),
+              "复活失败，进度无法保存，未扣除任何费用！");
 }
 
 TEST_F(GameOver, ResultsCountUpThenTheRevivalIsMissed) {

@@ -211,6 +211,19 @@ TEST_F(FlowTest, SoundToggleHoldsItsSettingsAndLookAcrossARestart) {
     EXPECT_FALSE(menu->getSoundButton()->isHighlighted());
 }
 
+TEST_F(FlowTest, ASoundSettingThatCannotBeSavedSaysSo) {
+    // The settings file's place is taken by a directory: it cannot be written.
+    std::filesystem::create_directories(engine::Files::shared().writablePath() + "settings.txt");
+    engine::Settings::shared().reload();
+    show(MainMenuLayer::createScene());
+    auto* menu = find<MainMenuLayer>();
+    ASSERT_TRUE(press("Button_shengyin_anniou"));
+    auto* box = findIn<PopMessageBoxLayer>(menu);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLabelContentText()->getString(), "设置无法保存，下次启动将恢复原设置！");
+    EXPECT_TRUE(menu->getSoundButton()->isHighlighted()) << "it holds for this run";
+}
+
 // The back key asks to leave the game only on a layer named for it.
 TEST_F(FlowTest, ExitConfirmationOnANamedBaseLayer) {
     engine::Scene* s = engine::Scene::create();
