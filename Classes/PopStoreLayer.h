@@ -24,8 +24,9 @@ class Text;
 }  // namespace engine
 
 // The store: gold buys heroes and upgrade levels, gems buy gold packs. One list at a time,
-// chosen with three tabs; the balances at the top. Every purchase works on the balance saved
-// on disk and is saved at once. It reports nothing to its opener and closes itself.
+// chosen with three tabs; the balances at the top. Every purchase is one operation of the stores
+// (RoleBLL::buyRole, ToolsBLL::buyTools, PlayerBLL::exchangeDiamondForGold) on the balance
+// saved on disk; this layer only shows the result. It reports nothing to its opener and closes itself.
 class PopStoreLayer : public QZPopLayer {
 public:
     static constexpr float kRowHeight = 95.0f;
