@@ -26,7 +26,8 @@ class Text;
 // The store: gold buys heroes and upgrade levels, gems buy gold packs. One list at a time,
 // chosen with three tabs; the balances at the top. Every purchase is one operation of the stores
 // (RoleBLL::buyRole, ToolsBLL::buyTools, PlayerBLL::exchangeDiamondForGold) on the balance
-// saved on disk; this layer only shows the result. It reports nothing to its opener and closes itself.
+// saved on disk; this layer only shows the result. It reports nothing to its opener and closes
+// itself.
 class PopStoreLayer : public QZPopLayer {
 public:
     static constexpr float kRowHeight = 95.0f;
