@@ -1,8 +1,6 @@
 #include "PopStoreLayer.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "DiamondBLL.h"

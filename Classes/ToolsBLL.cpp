@@ -1,8 +1,6 @@
 #include "ToolsBLL.h"
 
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "QZTools.h"
 #include "engine/core/Log.h"
