@@ -5,8 +5,26 @@
 #include "engine/core/Object.h"
 
 // What a purchase came to. The store shows a tip for TooPoor and NotSaved; a refused
-// purchase (owned already, at its top level, a damaged record) just does nothing.
-enum class PurchaseResult { Bought, TooPoor, Refused, NotSaved };
+// purchase (owned already, at its top level, a damaged record) just does nothing. It tests
+// true only when bought, so `if (player->exchangeDiamondForGold(...))` reads as a yes/no.
+class PurchaseResult {
+public:
+    enum Kind { Bought, TooPoor, Refused, NotSaved };
+    constexpr PurchaseResult(Kind kind) : kind_(kind) {}
+    constexpr Kind kind() const { return kind_; }
+    constexpr operator bool() const { return kind_ == Bought; }
+    friend constexpr bool operator==(PurchaseResult a, Kind b) { return a.kind_ == b; }
+    friend constexpr bool operator!=(PurchaseResult a, Kind b) { return a.kind_ != b; }
+    friend constexpr bool operator==(PurchaseResult a, PurchaseResult b) {
+        return a.kind_ == b.kind_;
+    }
+    friend constexpr bool operator!=(PurchaseResult a, PurchaseResult b) {
+        return a.kind_ != b.kind_;
+    }
+
+private:
+    Kind kind_;
+};
 
 // The player record: balances and the chosen hero. Made per use and read afresh each
 // time, so a purchase always works on the saved balance. The reference count is inherited

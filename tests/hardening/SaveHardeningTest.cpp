@@ -223,9 +223,9 @@ TEST_F(SaveHardening, SpendingAndBankingNeverPayThePlayerOrWrap) {
 
     m->Gold = 10;
     m->Diamond = 5;
-    EXPECT_EQ(player->exchangeDiamondForGold(6, 100), PurchaseResult::TooPoor);
-    EXPECT_EQ(player->exchangeDiamondForGold(1, -100), PurchaseResult::Refused);
-    EXPECT_EQ(player->exchangeDiamondForGold(5, 100), PurchaseResult::Bought);
+    EXPECT_FALSE(player->exchangeDiamondForGold(6, 100));
+    EXPECT_FALSE(player->exchangeDiamondForGold(1, -100));
+    EXPECT_TRUE(player->exchangeDiamondForGold(5, 100));
     EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Gold, 110);
     EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Diamond, 0);
 }
@@ -241,7 +241,7 @@ TEST_F(SaveHardening, AFailedSaveUndoesTheSpendOrGain) {
     EXPECT_FALSE(player->spendGold(20));
     EXPECT_FALSE(player->spendDiamond(2));
     EXPECT_FALSE(player->addGold(7));
-    EXPECT_EQ(player->exchangeDiamondForGold(1, 10), PurchaseResult::NotSaved);
+    EXPECT_FALSE(player->exchangeDiamondForGold(1, 10));
     EXPECT_EQ(m->Gold, 50);
     EXPECT_EQ(m->Diamond, 5);
     EXPECT_EQ(PlayerBLL::create()->getPlayerModel()->Gold, 50);
