@@ -2,6 +2,7 @@
 # One entry point for players and developers on Debian 12:
 #   ./demonsky.sh play [game flags...]   install what is missing, build, run the game
 #   ./demonsky.sh test [--sanitize]      install what is missing, build, run every test
+#                                        (--sanitize: ASan + UBSan, without optional packages)
 #   ./demonsky.sh web                    install what is missing, build the browser build
 #   ./demonsky.sh fuzz [mode]            install clang-14 if missing, run tests/fuzz/run.sh
 set -eu
@@ -43,8 +44,14 @@ play)
     exec "$ROOT/build/release/app/demon-sky" "$@"
     ;;
 test)
+    # libstb-dev (headers only) lets the suite hold the browser's text and pictures to the
+    # desktop's, so the README's test command runs every test.
+    PACKAGES="$PACKAGES libstb-dev"
     install_missing
     preset=test
+    # The sanitize preset is also the bare machine's build: every optional package is left
+    # out (DEMONSKY_OPTIONAL_MEDIA=OFF), as if it were not installed, so CI proves that build
+    # stays -Werror clean.
     [ "${1:-}" = "--sanitize" ] && preset=sanitize
     configure_and_build "$preset"
     # The test preset sets the SDL drivers (and, sanitized, the ASan and UBSan options).

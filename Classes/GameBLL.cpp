@@ -22,6 +22,8 @@
 #include "PlayerBLL.h"
 #include "PopLoseLayer.h"
 #include "QZGeometry.h"
+#include "QZNotifications.h"
+#include "QZSounds.h"
 #include "SoundBLL.h"
 #include "ToolsBLL.h"
 #include "engine/actions/Actions.h"
@@ -54,18 +56,19 @@ constexpr float kToolsAhead = 600;
 constexpr float kToolsBehind = 200;
 constexpr float kToolsSize = 64;
 
-float mapOffset(GameLayer* layer) {
-    return layer ? std::fabs(layer->getMapPosition().x) : 0.0f;
+// The boss's patrol, the bullets' flights, the pickups' drift and the effects are actions
+// of the world's nodes: stopping the battle's update alone would leave them moving.
+void setWorldPaused(engine::Node* node, bool paused) {
+    if (!node) return;
+    if (paused)
+        node->pause();
+    else
+        node->resume();
+    for (engine::Node* child : node->getChildren()) setWorldPaused(child, paused);
 }
 
-// The pickup table: one uniform draw, compared from the rarest down.
-int pickupForDraw(float r) {
-    if (r > 0.93f) return CollisionBase::Stunt;
-    if (r > 0.85f) return CollisionBase::Heart;
-    if (r > 0.75f) return CollisionBase::Light;
-    if (r > 0.45f) return CollisionBase::Missite;
-    if (r > 0.2f) return CollisionBase::Devil;
-    return 0;
+float mapOffset(GameLayer* layer) {
+    return layer ? std::fabs(layer->getMapPosition().x) : 0.0f;
 }
 
 // An armature effect from a file, or an empty node when the file or armature is missing,
@@ -170,13 +173,16 @@ engine::Scene* GameBLL::createGameScene(engine::Object* battlefieldId) {
 }
 
 bool GameBLL::init() {
-    SoundBLL::getInstance()->playbackground("data/sound/beijingyinyue_youxi.wav");
+    SoundBLL::getInstance()->playbackground(QZSound::kBattleMusic);
 
     auto& center = engine::Notifications::shared();
-    center.addObserver(this, "startGame", [this](engine::Object* s) { startGame(s); });
-    center.addObserver(this, "playerInput", [this](engine::Object* s) { playerInput(s); });
-    center.addObserver(this, "gameLose", [this](engine::Object* s) { gameLose(s); });
-    center.addObserver(this, "relive", [this](engine::Object* s) { relive(s); });
+    center.addObserver(this, QZNotifications::kStartGame,
+                       [this](engine::Object* s) { startGame(s); });
+    center.addObserver(this, QZNotifications::kPlayerInput,
+                       [this](engine::Object* s) { playerInput(s); });
+    center.addObserver(this, QZNotifications::kGameLose,
+                       [this](engine::Object* s) { gameLose(s); });
+    center.addObserver(this, QZNotifications::kRelive, [this](engine::Object* s) { relive(s); });
 
     bossCounter_ = 0;
     addGold_ = 0;
@@ -290,6 +296,7 @@ void GameBLL::playerInput(engine::Object* sender) {
 void GameBLL::relive(engine::Object* sender) {
     if (!fromThisBattle(sender)) return;
     reviveCount_ += 1;
+    setWorldPaused(gameLayer_, false);
     if (currPlayRole_) {
         currPlayRole_->initPosition();
         currPlayRole_->relive();
@@ -300,6 +307,8 @@ void GameBLL::relive(engine::Object* sender) {
 void GameBLL::gameLose(engine::Object* sender) {
     if (!fromThisBattle(sender)) return;
     stopUpdate();
+    // Nothing of a lost battle moves under the game-over screen until a revival.
+    setWorldPaused(gameLayer_, true);
 
     const int score = getScore();
     if (gameUI_) {
@@ -391,6 +400,15 @@ void GameBLL::collision() {
             hero->die();
         }
     }
+}
+
+int GameBLL::pickupForDraw(float r) {
+    if (r > 0.93f) return CollisionBase::Stunt;
+    if (r > 0.85f) return CollisionBase::Heart;
+    if (r > 0.75f) return CollisionBase::Light;
+    if (r > 0.45f) return CollisionBase::Missite;
+    if (r > 0.2f) return CollisionBase::Devil;
+    return 0;
 }
 
 void GameBLL::putTools(float dt) {

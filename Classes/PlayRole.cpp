@@ -8,7 +8,9 @@
 #include "GameBLL.h"
 #include "GameLayer.h"
 #include "GameUILayer.h"
+#include "QZNotifications.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "RoleDieState.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
@@ -87,7 +89,11 @@ void PlayRole::ready() {
     engine::Node* target = armature_ ? static_cast<engine::Node*>(armature_) : this;
     target->runAction(engine::Sequence::create({
         engine::FadeOut::create(0.3f),
-        engine::Call::create([this] { initPosition(); }),
+        engine::Call::create([this] {
+            // A tap in the first 0.3 s has started the flight: snapping back would cut its
+            // jump short in mid-air.
+            if (fsm_->isInState(RoleInitState::instance())) initPosition();
+        }),
         engine::FadeIn::create(0.3f),
     }));
 }
@@ -99,15 +105,15 @@ void PlayRole::flyAnimate() {
 }
 
 void PlayRole::makeAnimate() {
-    SoundBLL::getInstance()->playEffect(model_->RoleID == 14 ? "data/sound/emo14_bianshen.WAV"
-                                                             : "data/sound/bianshen.WAV");
+    SoundBLL::getInstance()->playEffect(model_->RoleID == 14 ? QZSound::kTransformHero14
+                                                             : QZSound::kTransform);
     if (armature_) armature_->getAnimation()->play(QZRecordText(model_->ActionMake));
 }
 
 void PlayRole::killAnimate() {
-    const char* sound = "data/sound/bisha.mp3";
-    if (model_->RoleID == 12) sound = "data/sound/emo12_bisha.mp3";
-    if (model_->RoleID == 14) sound = "data/sound/emo14_bisha.WAV";
+    const char* sound = QZSound::kKillMove;
+    if (model_->RoleID == 12) sound = QZSound::kKillMoveHero12;
+    if (model_->RoleID == 14) sound = QZSound::kKillMoveHero14;
     SoundBLL::getInstance()->playEffect(sound);
     if (!killReady_) return;
     killReady_ = false;
@@ -117,7 +123,9 @@ void PlayRole::killAnimate() {
 void PlayRole::invincibleAnimate() {
     isBlink_ = true;
     engine::Node* target = armature_ ? static_cast<engine::Node*>(armature_) : this;
-    target->runAction(engine::Sequence::create({
+    // An earlier blink still running (its invincibility cut short) must not end this one early.
+    target->stopActionByTag(kInvincibleBlinkTag);
+    engine::Action* blink = engine::Sequence::create({
         engine::Blink::create(2.0f, 8),
         engine::Call::create([this] {
             isBlink_ = false;
@@ -126,11 +134,13 @@ void PlayRole::invincibleAnimate() {
                 armature_->setVisible(true);
             }
         }),
-    }));
+    });
+    blink->setTag(kInvincibleBlinkTag);
+    target->runAction(blink);
 }
 
 void PlayRole::dieAnimate() {
-    SoundBLL::getInstance()->playEffect("data/sound/beiji_siwang.WAV");
+    SoundBLL::getInstance()->playEffect(QZSound::kHeroDeath);
     runAction(engine::Sequence::create({
         engine::Spawn::create(
             {engine::MoveBy::create(1.2f, Vec2(-200, 0)), engine::RotateBy::create(1.2f, -1800)}),
@@ -139,7 +149,7 @@ void PlayRole::dieAnimate() {
             if (armature_) armature_->getAnimation()->pause();
             // A hero whose battle has been replaced must not end the new one.
             if (isOwnerGone()) return;
-            engine::Notifications::shared().post("gameLose", this);
+            engine::Notifications::shared().post(QZNotifications::kGameLose, this);
         }),
     }));
 }
@@ -150,7 +160,7 @@ void PlayRole::die() {
         return;
     hpCurr_ -= 1;
     if (hpCurr_ > 0) {
-        SoundBLL::getInstance()->playEffect("data/sound/beiji_putong.WAV");
+        SoundBLL::getInstance()->playEffect(QZSound::kHeroHit);
         invincible();
     } else if (!fsm_->isInState(RoleDieState::instance())) {
         fsm_->changeState(RoleDieState::instance());
@@ -174,7 +184,10 @@ void PlayRole::relive() {
         engine::Blink::create(1.2f, 3),
         engine::Call::create([this] {
             if (armature_) armature_->setVisible(true);
-            fsm_->changeState(RoleFlyState::instance());
+            // Only a hero still waiting flies on: an invincibility begun meanwhile (a bullet,
+            // a fall) keeps its full 2 s.
+            if (fsm_->isInState(RoleInitState::instance()))
+                fsm_->changeState(RoleFlyState::instance());
         }),
     }));
 }
@@ -197,7 +210,7 @@ void PlayRole::fall() {
 void PlayRole::jump() {
     if (getPositionY() >= kJumpCeiling) return;
     acceleration_ = 0;
-    SoundBLL::getInstance()->playEffect("data/sound/dianji.WAV");
+    SoundBLL::getInstance()->playEffect(QZSound::kJump);
     isJump_ = true;
     stopActionByTag(kJumpActionTag);
     engine::Action* rise = engine::Sequence::create({
@@ -207,6 +220,11 @@ void PlayRole::jump() {
     });
     rise->setTag(kJumpActionTag);
     runAction(rise);
+}
+
+void PlayRole::stopJump() {
+    stopActionByTag(kJumpActionTag);
+    isJump_ = false;
 }
 
 void PlayRole::jumpComplete() {
@@ -335,7 +353,7 @@ void PlayRole::fireMissile(Enemy* boss, const char* picture) {
     if (!boss) return;
     engine::Node* world = getParent();
     if (!world) return;
-    SoundBLL::getInstance()->playEffect("data/sound/daodan.mp3");
+    SoundBLL::getInstance()->playEffect(QZSound::kMissile);
     const Vec2 target = boss->getPosition();
     const Vec2 start = target + Vec2(-500, 0);
     BulletMissite* missile = BulletMissite::create();
@@ -365,7 +383,7 @@ void PlayRole::attackLightning(Enemy* boss) {
     if (!boss) return;
     engine::Node* world = getParent();
     if (!world) return;
-    SoundBLL::getInstance()->playEffect("data/sound/shandian.wav");
+    SoundBLL::getInstance()->playEffect(QZSound::kLightning);
     engine::ColorLayer* flash = engine::ColorLayer::create(engine::Rgba(255, 255, 255, 200));
     // The wash is translucent, the bolt in it is not.
     flash->setCascadeOpacityEnabled(false);

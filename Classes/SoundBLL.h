@@ -21,19 +21,28 @@ public:
     bool isSoundFirstRun();
     bool isEffectMute();
     bool isMusicMute();
-    void setEffectMute(bool mute);
-    void setMusicMute(bool mute);
-    void saveEffectVol(float v);
-    void saveMusicVol(float v);
-    void setAlreadRun();
-    void setSoundAlreadRun();
+    // Each applies the change and saves the settings; false when the settings file could
+    // not be written (the change holds for this run only).
+    bool setEffectMute(bool mute);
+    bool setMusicMute(bool mute);
+    bool saveEffectVol(float v);
+    bool saveMusicVol(float v);
+    bool setAlreadRun();
+    bool setSoundAlreadRun();
 
     void playEffect(const std::string& path);
     void preloadEffect(const std::string& path);
     // Starts `path` looping unless it is the track already requested, which keeps playing.
     void playbackground(const std::string& path);
     void setMusicPause();
+    // Resumes the music unless a screen holds it paused (the app back from the background
+    // under the game-over screen stays silent).
     void setMusicResume();
+    // A screen that keeps the music paused for its life: held from construction, released
+    // at destruction; the last release resumes it.
+    void holdMusicPaused();
+    void releaseMusicPaused();
+    bool isMusicHeld() const { return musicHolds_ > 0; }
 
 private:
     SoundBLL() = default;
@@ -41,4 +50,5 @@ private:
 
     static SoundBLL* instance_;
     QZString* currBackground_ = nullptr;
+    int musicHolds_ = 0;
 };

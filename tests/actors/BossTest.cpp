@@ -6,6 +6,7 @@
 #include "EnemyReadyFearState.h"
 #include "EnemyWaitState.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "engine/armature/Armature.h"
 
 using engine::Vec2;
@@ -100,11 +101,11 @@ TEST_F(BossTest, PercentNeverBelowZero) {
 
 // Which volley a draw fires at each health band, and the pause it sets.
 TEST_F(BossTest, EmissionChoosesTheVolleyByHealthBand) {
-    enum Volley { Fan, Series, Rows, Rain, Special };
+    enum Fired { Fan, Series, Rows, Rain, Special };
     struct Case {
         int hp;  // of 1000
         float r;
-        Volley volley;
+        Fired volley;
     } cases[] = {
         // 75 % and more: 30 / 30 / 40 / 0 / 0
         {1000, 0.29f, Fan},
@@ -291,7 +292,7 @@ TEST_F(BossTest, DeathSequenceAndItsTiming) {
     boss->subHp(boss->getCurrHp());
     updateBoss(boss, 1);
     EXPECT_TRUE(boss->getFSM()->isInState(EnemyDieWaitState::instance()));
-    EXPECT_EQ(effectsPlayed("data/sound/boss_siwang.wav"), 1);
+    EXPECT_EQ(effectsPlayed(QZSound::kBossDeath), 1);
     EXPECT_FALSE(boss->isLeaving());
 
     boss->update(1.0f / 60);
@@ -317,7 +318,7 @@ TEST_F(BossTest, DeathSequenceAndItsTiming) {
     // Nothing more happens to it: it is not updated once it has left its death state.
     boss->update(1.0f / 60);
     EXPECT_TRUE(boss->getFSM()->isInState(EnemyInitState::instance()));
-    EXPECT_EQ(effectsPlayed("data/sound/boss_siwang.wav"), 1);
+    EXPECT_EQ(effectsPlayed(QZSound::kBossDeath), 1);
 }
 
 // A transformation can begin on the very frame a boss was found dead (the pickup is

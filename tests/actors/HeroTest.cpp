@@ -5,6 +5,8 @@
 #include "HeroTestEnv.h"
 #include "PlayRoleFactory.h"
 #include "PlayerBLL.h"
+#include "QZNotifications.h"
+#include "QZSounds.h"
 #include "RoleDieState.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
@@ -15,9 +17,9 @@
 #include "engine/scene/Notifications.h"
 
 namespace {
-const char* kJumpSound = "data/sound/dianji.WAV";
-const char* kHitSound = "data/sound/beiji_putong.WAV";
-const char* kDeathSound = "data/sound/beiji_siwang.WAV";
+const char* kJumpSound = QZSound::kJump;
+const char* kHitSound = QZSound::kHeroHit;
+const char* kDeathSound = QZSound::kHeroDeath;
 }  // namespace
 
 TEST_F(HeroTest, HangsUntilTheFirstTouchThenJumps110AndFallsFasterEveryFrame) {
@@ -81,9 +83,24 @@ TEST_F(HeroTest, NoJumpAtOrAboveTheCeiling) {
 }
 
 TEST_F(HeroTest, FallingBelow60CostsALifeAndTheHeroWaitsOutTheBlinkWhereItIs) {
-    PlayRole* hero = makeHero();
+    PlayRole* hero = makeHero(1, false);
     ASSERT_EQ(hero->getHpCurr(), 3);
     hero->getFSM()->changeState(RoleFlyState::instance());
+    // The floor itself is safe; only below it is too low.
+    hero->setPosition(40, 60);
+    hero->setAcceleration(0);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 3);
+    EXPECT_EQ(hero->getPositionY(), 60);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 3);
+    EXPECT_LT(hero->getPositionY(), 60);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 2);
+    hero->setHpCurr(3);
+    hero->getFSM()->changeState(RoleFlyState::instance());
+    clearSounds();
+    world_->schedule("hero", [hero](float dt) { hero->update(dt); });
     hero->setPosition(40, 100);
     int frames = 0;
     while (!in<RoleInvincibleState>(hero) && frames < 200) {
@@ -114,7 +131,8 @@ TEST_F(HeroTest, BulletHitsCostOneLifeEachOutsideTheBlinkAndTheLastOneKills) {
     step(20);
     std::vector<engine::Object*> losses;
     engine::Notifications::shared().addObserver(
-        world_, "gameLose", [&](engine::Object* sender) { losses.push_back(sender); });
+        world_, QZNotifications::kGameLose,
+        [&](engine::Object* sender) { losses.push_back(sender); });
 
     hero->die();
     hero->die();  // the same volley: the blink has already begun
@@ -176,6 +194,51 @@ TEST_F(HeroTest, ReliveStandsAt40x480WithFullLivesAndFliesAfterTheBlink) {
     EXPECT_LT(hero->getPositionY(), 480);
 }
 
+// A bullet or a low fall inside the revival's 1.2 s blink starts an invincibility that runs
+// its full 2 s; so does one begun while an earlier, cut-short one still blinks.
+TEST_F(HeroTest, AnInvincibilityAlwaysRunsItsFull2s) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(20);
+    hero->setHpCurr(1);
+    hero->die();
+    step(110);
+    hero->relive();
+    hero->setIsJump(true);  // hold it in the air: only the blink's clock matters here
+    step(30);
+    hero->die();
+    ASSERT_TRUE(in<RoleInvincibleState>(hero));
+    step(119);  // past the revival blink's end at 1.2 s
+    EXPECT_TRUE(in<RoleInvincibleState>(hero)) << "the revival's end cut the invincibility short";
+    step(2);
+    EXPECT_TRUE(in<RoleFlyState>(hero));
+
+    hero->setHpCurr(3);
+    hero->die();
+    step(40);
+    hero->getFSM()->changeState(RoleFlyState::instance());  // cut short, its blink still runs
+    hero->die();
+    ASSERT_TRUE(in<RoleInvincibleState>(hero));
+    step(119);
+    EXPECT_TRUE(in<RoleInvincibleState>(hero)) << "the earlier blink's end cut this one short";
+    EXPECT_TRUE(hero->getIsBlink());
+}
+
+// The entry effect puts a waiting hero back at the start after its fade; a hero that has
+// already started flying (a tap in the first 0.3 s) keeps its jump.
+TEST_F(HeroTest, TheEntryEffectLeavesAFlyingHeroWhereItIs) {
+    PlayRole* waiting = makeHero();
+    waiting->setPosition(40, 300);
+    waiting->ready();
+    PlayRole* flying = makeHero();
+    flying->ready();
+    step(10);
+    flying->touch();
+    step(15);
+    EXPECT_EQ(waiting->getPosition(), engine::Vec2(40, 450));
+    EXPECT_NEAR(flying->getPositionY(), 560, 1e-3) << "the jump's full 110 points";
+}
+
 TEST_F(HeroTest, ARevivalAfterALowFallStartsFromRest) {
     PlayRole* hero = makeHero();
     hero->touch();
@@ -195,7 +258,7 @@ TEST_F(HeroTest, AHeroOfAReplacedBattleNeverPostsItsLoss) {
     PlayRole* hero = makeHero();
     hero->setOwnerBLL(GameBLL::getInstance());
     int losses = 0;
-    engine::Notifications::shared().addObserver(world_, "gameLose",
+    engine::Notifications::shared().addObserver(world_, QZNotifications::kGameLose,
                                                 [&](engine::Object*) { ++losses; });
     hero->touch();
     step(20);
@@ -215,7 +278,7 @@ TEST_F(HeroTest, KillHitsCountPendingMovesAndReturnToTheTransformationMovement) 
     clearSounds();
     hero->touch();
     hero->touch();
-    EXPECT_EQ(effects("data/sound/bisha.mp3"), 2);
+    EXPECT_EQ(effects(QZSound::kKillMove), 2);
     EXPECT_EQ(effects(kJumpSound), 0);
     EXPECT_EQ(hero->getKillPending(), 2);
     EXPECT_FALSE(hero->getKillReady());
@@ -234,7 +297,7 @@ TEST_F(HeroTest, KillHitsCountPendingMovesAndReturnToTheTransformationMovement) 
     step(24);
     EXPECT_EQ(hero->getKillPending(), 0);
     EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID(), "make");
-    EXPECT_EQ(effects("data/sound/bianshen.WAV"), 1);
+    EXPECT_EQ(effects(QZSound::kTransform), 1);
 }
 
 TEST_F(HeroTest, AKillLoopHeroStaysInItsKillMovement) {
@@ -253,9 +316,9 @@ TEST_F(HeroTest, EachHeroHasItsOwnTransformationAndKillSounds) {
         const char* kill;
     };
     const Case cases[] = {
-        {1, "data/sound/bianshen.WAV", "data/sound/bisha.mp3"},
-        {12, "data/sound/bianshen.WAV", "data/sound/emo12_bisha.mp3"},
-        {14, "data/sound/emo14_bianshen.WAV", "data/sound/emo14_bisha.WAV"},
+        {1, QZSound::kTransform, QZSound::kKillMove},
+        {12, QZSound::kTransform, QZSound::kKillMoveHero12},
+        {14, QZSound::kTransformHero14, QZSound::kKillMoveHero14},
     };
     for (const Case& c : cases) {
         PlayRole* hero = makeHero(c.roleId, false);
@@ -298,12 +361,15 @@ TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
     hero->setIsJump(false);
     ASSERT_TRUE(in<RoleFlyState>(hero));
 
-    hero->setPosition(40, 800);
+    hero->setPosition(40, 600);
+    hero->touch();  // the orb is taken in mid-jump
+    step(5);
     clearSounds();
     hero->collision(orb);
     EXPECT_TRUE(in<RoleReadyMakeState>(hero));
     EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 450)) << "snapped back to the start";
-    EXPECT_EQ(effects("data/sound/bianshen.WAV"), 1);
+    EXPECT_FALSE(hero->getIsJump()) << "the running jump ends with the snap";
+    EXPECT_EQ(effects(QZSound::kTransform), 1);
     engine::Node* lines = hero->getChildByTag(PlayRole::kMakeEffectTag);
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->getPosition(), engine::Vec2(200, 0));
