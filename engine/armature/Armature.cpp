@@ -168,7 +168,6 @@ void Armature::onExit() {
 
 void Armature::update(float dt) {
     animation_.update(dt);
-    if (holdFrames_ > 0) --holdFrames_;
 }
 
 void Armature::holdPose(int frames) {
@@ -241,8 +240,9 @@ void Armature::draw(Renderer& renderer, const Transform2D& toWorld) {
     // Corners run BL, BR, TR, TL; split along BR-TL like every quad in the engine, which is
     // the split SDL's software renderer copies correctly when it turns a quad into a blit.
     static const std::uint16_t kQuad[6] = {0, 1, 3, 1, 2, 3};
-    const std::vector<BoneState>& shown =
-        holdFrames_ > 0 && heldBones_.size() == bones_.size() ? heldBones_ : bones_;
+    const bool held = holdFrames_ > 0 && heldBones_.size() == bones_.size();
+    if (holdFrames_ > 0) --holdFrames_;
+    const std::vector<BoneState>& shown = held ? heldBones_ : bones_;
     for (std::size_t i : drawOrder_) {
         const BoneState& state = shown[i];
         if (!state.texture || !state.valid) continue;

@@ -87,7 +87,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const Transform2D& toWorld) override;
 
-    // Hit-stop: the pose on screen stands still for the next `frames` updates while the
+    // Hit-stop: the pose on screen stands still for the next `frames` drawn frames while the
     // animation, its events and the bone box (what the rules may read) run on unchanged.
     // A hold during a hold lasts to the later end; the picture catches up right after.
     void holdPose(int frames);
