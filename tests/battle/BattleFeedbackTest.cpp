@@ -6,6 +6,7 @@
 
 #include "../GameTestSupport.h"
 #include "../NodeQuery.h"
+#include "AppDelegate.h"
 #include "Enemy.h"
 #include "GameBLL.h"
 #include "GameLayer.h"
@@ -13,6 +14,8 @@
 #include "PlayRole.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Harness.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/BitmapTextLabel.h"
@@ -147,4 +150,20 @@ TEST_F(BattleTest, ADefeatShakesHoldsAndBlowsTheBossUpWithItsCoinsWorth) {
     EXPECT_GE(widest, 1.5f * float(drawing->getWidth()));
     EXPECT_FALSE(engine::Juice::shared().isShaking());
     EXPECT_FALSE(b->getArmature()->isPoseHeld());
+}
+
+class ReduceMotionTest : public GameTest {};
+
+TEST_F(ReduceMotionTest, TheDesktopSettingTonesTheShakesDown) {
+    for (int on : {0, 1}) {
+        engine::Settings::shared().setInt(AppDelegate::kReduceMotionKey, on);
+        ASSERT_TRUE(engine::Settings::shared().flush());
+        harness_.reset();
+        app_ = std::make_unique<AppDelegate>();
+        harness_ = std::make_unique<engine::Harness>(app_.get());
+        ASSERT_TRUE(harness_->launch());
+        EXPECT_EQ(engine::Juice::shared().reducedMotion(), on == 1);
+        engine::Juice::shared().shake(9, 0.2f);
+        EXPECT_FLOAT_EQ(engine::Juice::shared().currentAmplitude(), on ? 3.0f : 9.0f);
+    }
 }
