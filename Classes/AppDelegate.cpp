@@ -2,6 +2,7 @@
 
 #include "QZSystem.h"
 #include "SoundBLL.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
@@ -26,6 +27,8 @@ bool AppDelegate::didFinishLaunching() {
     // already applied its own reduce-motion wish; the setting only adds to it).
     if (engine::Settings::shared().getInt(kReduceMotionKey) != 0)
         engine::Juice::shared().setReducedMotion(true);
+    if (engine::Juice::shared().reducedMotion())
+        engine::log("Reduced motion: shakes at a third, flashes as fades");
 
     QZSystem* router = QZSystem::getInstance();
     if (!startInBattle_) {
