@@ -12,6 +12,7 @@
 #include "GameLayer.h"
 #include "GameUILayer.h"
 #include "PlayRole.h"
+#include "QZRecordText.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Harness.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/Juice.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
+#include "engine/ui/ImageView.h"
 
 namespace {
 
@@ -165,5 +167,35 @@ TEST_F(ReduceMotionTest, TheDesktopSettingTonesTheShakesDown) {
         EXPECT_EQ(engine::Juice::shared().reducedMotion(), on == 1);
         engine::Juice::shared().shake(9, 0.2f);
         EXPECT_FLOAT_EQ(engine::Juice::shared().currentAmplitude(), on ? 3.0f : 9.0f);
+    }
+}
+
+TEST_F(BattleTest, TheAirDriftsBehindTheActorsAndTheAvatarShowsTheBossOnStage) {
+    keepAloft_ = true;
+    startBattle();
+    ASSERT_NE(boss(), nullptr);
+    auto* avatar = hud()->getLayoutRoot()->findByName<engine::ui::ImageView>("Image_nuqi_touxiang");
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->getTexturePath(), QZRecordText(boss()->getModel()->HeadPath));
+
+    engine::Node* air = world()->getAmbientLayer();
+    ASSERT_NE(air, nullptr);
+    const auto& layers = world()->getChildren();
+    const auto at = [&](engine::Node* n) { return std::find(layers.begin(), layers.end(), n); };
+    EXPECT_LT(at(air), at(world()->getMapNode())) << "drawn behind the map and its actors";
+    EXPECT_LT(at(air), at(hero()));
+    const engine::Vec2 start = air->getPosition();
+    const float mapStart = world()->getMapPosition().x;
+    step(60);
+    const engine::Vec2 moved = air->getPosition() - start;
+    EXPECT_GT(std::hypot(moved.x, moved.y), 10.0f) << "a second of drift";
+    EXPECT_LT(std::abs(moved.x), std::abs(world()->getMapPosition().x - mapStart))
+        << "slower than the ground";
+    for (int i = 0; i < 60 * 40; i += 60) {
+        step(60);
+        EXPECT_LE(air->getPositionX(), 0.0f);
+        EXPECT_GT(air->getPositionX(), -640.0f);
+        EXPECT_LE(air->getPositionY(), 0.0f);
+        EXPECT_GT(air->getPositionY(), -960.0f);
     }
 }
