@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "PurchaseJournal.h"
 #include "QZSystem.h"
 #include "SoundBLL.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,8 @@ bool AppDelegate::didFinishLaunching() {
     director.setDesignSize(engine::Size(640, 960));
     director.setFrameInterval(1.0f / 60.0f);
     engine::Files::shared().addSearchPath(resourceRoot_);
+    // Before any record is read: a purchase a kill interrupted is finished (or discarded).
+    PurchaseJournal::recover();
     // Shakes at a third and flashes as fades, by the player's setting (the browser has
     // already applied its own reduce-motion wish; the setting only adds to it).
     if (engine::Settings::shared().getInt(kReduceMotionKey) != 0)

@@ -2,6 +2,7 @@
 
 #include "GameBLL.h"
 #include "GameUILayer.h"
+#include "QZSounds.h"
 #include "SoundBLL.h"
 
 GoldObject* GoldObject::create() {
@@ -26,5 +27,5 @@ void GoldObject::collision(CollisionBase*) {
             hud->sparkle(at, 5, engine::Rgb(255, 226, 122));
         }
     }
-    SoundBLL::getInstance()->playEffect("data/sound/jinbi.WAV");
+    SoundBLL::getInstance()->playEffect(QZSound::kCoin);
 }

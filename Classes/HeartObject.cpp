@@ -2,6 +2,7 @@
 
 #include "GameBLL.h"
 #include "GameUILayer.h"
+#include "QZSounds.h"
 #include "SoundBLL.h"
 
 HeartObject* HeartObject::create() {
@@ -24,5 +25,5 @@ void HeartObject::collision(CollisionBase* taker) {
         hud->sparkle(at, 6, engine::Rgb(255, 150, 170));
         hud->flyHeart(at);
     }
-    SoundBLL::getInstance()->playEffect("data/sound/xin.wav");
+    SoundBLL::getInstance()->playEffect(QZSound::kHeart);
 }
