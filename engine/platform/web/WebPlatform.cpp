@@ -16,6 +16,7 @@
 #include "engine/platform/web/WebMedia.h"
 #include "engine/platform/web/WebRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Juice.h"
 
 // clang-format off
 // One pointer at a time, from the canvas; coordinates arrive in design points.
@@ -73,6 +74,12 @@ EM_JS(void, ds_install_input, (float designW, float designH), {
 // design height on its longer side: the pictures and labels are made at design size, so more
 // pixels would only cost fill rate (which a phone's browser, or a software one, lacks) for
 // no sharper picture. The page may raise the cap (Module.maxCanvasSide).
+// The player's "reduce motion" wish, as the browser reports it (0 where it cannot say).
+EM_JS(int, ds_prefers_reduced_motion, (), {
+    return (typeof window.matchMedia === "function" &&
+            window.matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1 : 0;
+});
+
 EM_JS(int, ds_fit_canvas, (), {
     var canvas = Module.canvas;
     var dpr = Math.min(window.devicePixelRatio || 1, 3);
@@ -206,6 +213,8 @@ bool runWeb(Application& app) {
         ds_no_webgl();
         return false;
     }
+    // Before the game starts, so its own setting can only add to the browser's wish.
+    Juice::shared().setReducedMotion(ds_prefers_reduced_motion() != 0);
     if (!app.didFinishLaunching()) {
         log("The game did not start");
         return false;
