@@ -3,8 +3,8 @@
 
   package.py --res res --obj build/web-obj --web web --out build/web
 
-- res/ is split in two data packages: `first` (web/first-files.txt: the logo and the comic)
-  and `rest` (everything else), which the page loads behind the logo.
+- res/ is split in three data packages (web/packages.txt): `first` (the logo), `comic` and
+  `rest` (menu, battle, pop-ups), which the page loads one after the other behind the logo.
 - Sounds go to the browser as Ogg Opus made by ffmpeg from res/'s WAV and MP3 (the desktop
   keeps its files); the page asks for the .ogg beside the name the game uses.
 - Every file but the page and its worker is named by its content hash (cached for good by
@@ -26,8 +26,8 @@ from PIL import Image
 
 PACKAGER = '/usr/share/emscripten/tools/file_packager.py'
 SOUNDS = ('.wav', '.mp3')
-# 48 kbit/s Opus: far past what a phone speaker shows (docs/web.md), a third of MP3's size.
-MUSIC_KBPS, EFFECT_KBPS, MUSIC_SECONDS = 48, 48, 8.0
+# 48 kbit/s Opus: past what a phone speaker shows, a few times smaller than MP3 or WAV.
+OPUS_KBPS = 48
 
 
 def sha(path):
@@ -38,25 +38,33 @@ def sha(path):
     return h.hexdigest()
 
 
-def patterns(path):
+GROUPS = ('first', 'comic', 'rest')
+
+
+def sections(path):
+    """{group: [patterns]} from web/packages.txt."""
+    out, group = {g: [] for g in GROUPS}, None
     with open(path) as f:
-        return [l.strip() for l in f if l.strip() and not l.startswith('#')]
-
-
-def seconds(path):
-    out = subprocess.run(['ffprobe', '-v', 'error', '-show_entries', 'format=duration', '-of',
-                          'csv=p=0', path], capture_output=True, text=True)
-    try:
-        return float(out.stdout.strip())
-    except ValueError:
-        return 0.0
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith('#'):
+                continue
+            if line.startswith('[') and line.endswith(']'):
+                group = line[1:-1]
+                if group not in out:
+                    sys.exit(f'{path}: unknown package [{group}]')
+            elif group is None:
+                sys.exit(f'{path}: a pattern before the first [package]')
+            else:
+                out[group].append(line.lower())
+    return out
 
 
 def to_opus(src, dst, cache):
-    """Ogg Opus of `src`, cached by the source's hash (ffmpeg is slow next to a copy)."""
-    key = os.path.join(cache, sha(src) + '.ogg')
+    """Ogg Opus of `src`, cached by the source's hash and the rate (ffmpeg is slow)."""
+    kbps = OPUS_KBPS
+    key = os.path.join(cache, f'{sha(src)}-{kbps}k.ogg')
     if not os.path.exists(key):
-        kbps = MUSIC_KBPS if seconds(src) > MUSIC_SECONDS else EFFECT_KBPS
         tmp = key + '.tmp.ogg'
         subprocess.run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', src, '-map_metadata',
                         '-1', '-c:a', 'libopus', '-b:a', f'{kbps}k', tmp], check=True)
@@ -64,16 +72,16 @@ def to_opus(src, dst, cache):
     shutil.copyfile(key, dst)
 
 
-def stage(res, first_patterns, stage_dir, cache):
-    """Copies res/ into stage/first and stage/rest, sounds as Opus."""
+def stage(res, groups, stage_dir, cache):
+    """Copies res/ into stage/GROUP/, sounds as Opus."""
     shutil.rmtree(stage_dir, ignore_errors=True)
-    counts = {'first': 0, 'rest': 0}
+    counts = {g: 0 for g in GROUPS}
     for top, _, files in os.walk(res):
         for name in sorted(files):
             src = os.path.join(top, name)
             rel = os.path.relpath(src, res).replace(os.sep, '/')
-            first = any(fnmatch.fnmatch(rel.lower(), p.lower()) for p in first_patterns)
-            group = 'first' if first else 'rest'
+            group = next((g for g in GROUPS
+                          if any(fnmatch.fnmatch(rel.lower(), p) for p in groups[g])), 'rest')
             stem, ext = os.path.splitext(rel)
             dst = os.path.join(stage_dir, group, stem + '.ogg' if ext.lower() in SOUNDS else rel)
             os.makedirs(os.path.dirname(dst), exist_ok=True)
@@ -113,12 +121,12 @@ def main():
     cache = os.path.join(a.obj, 'sound-cache')
     os.makedirs(cache, exist_ok=True)
     stage_dir = os.path.join(a.obj, 'stage')
-    counts = stage(a.res, patterns(os.path.join(a.web, 'first-files.txt')), stage_dir, cache)
+    counts = stage(a.res, sections(os.path.join(a.web, 'packages.txt')), stage_dir, cache)
     shutil.rmtree(a.out, ignore_errors=True)
     os.makedirs(a.out)
 
     files = {}
-    for group in ('first', 'rest'):
+    for group in GROUPS:
         data, js = pack(stage_dir, group, a.obj)
         files[group + '.data'] = hashed(data, a.out, group + '.data')
         files[group + '.js'] = hashed(js, a.out, group + '.js')
@@ -172,7 +180,8 @@ def main():
             wire += len(packed)
         else:
             wire += len(body)
-    print(f'Browser build: {counts["first"]} files first, {counts["rest"]} behind; '
+    print(f'Browser build: {counts["first"]} files first, {counts["comic"]} for the comic, '
+          f'{counts["rest"]} behind; '
           f'{raw / 1e6:.2f} MB, {wire / 1e6:.2f} MB compressed, build {build}')
 
 

@@ -2,6 +2,7 @@
 // web backend. The page mounts the save folder and reads it back before this runs.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AppDelegate.h"
@@ -41,7 +42,9 @@ EM_JS(void, ds_vibrate, (int kind), {
 
 namespace {
 
-bool g_restArrived = false;
+// The data packages in place (the page loads them in turn): 1 the logo's, 2 the comic's,
+// 3 the rest.
+int g_packagesIn = 1;
 
 // Watches the game after every frame, reading only what the runner's snapshot reads: the
 // scene for the page, and the hero's lives and the bosses defeated for the vibration. The
@@ -71,10 +74,12 @@ struct Watcher {
         bosses = b;
     }
 
-    // The comic plays on while the rest of the data downloads (its taps are held by the
-    // page), but not past its last page: the menu after it needs the rest.
+    // The logo holds still (drawn) until the comic's pictures are in. The comic plays on
+    // while the rest of the data downloads (its taps are held by the page), but not past its
+    // last page: the menu after it needs the rest.
     bool mayStep() const {
-        if (g_restArrived || scene != "comic") return true;
+        if (scene == "logo") return g_packagesIn >= 2;
+        if (g_packagesIn >= 3 || scene != "comic") return true;
         const double shown = double(engine::Director::shared().frameCount() - comicSince) *
                              engine::Director::shared().frameInterval();
         return shown < CartoonLayer::kPageCount * CartoonLayer::kPageSeconds - 0.5;
@@ -99,9 +104,9 @@ int main() {
 
 extern "C" {
 
-// The page calls this once the second data package (menu, battle, pop-ups) is in place.
-EMSCRIPTEN_KEEPALIVE void demonsky_rest_arrived() {
-    g_restArrived = true;
+// The page calls this as each data package is in place (2: the comic's, 3: the rest).
+EMSCRIPTEN_KEEPALIVE void demonsky_package_arrived(int count) {
+    g_packagesIn = std::max(g_packagesIn, count);
 }
 
 // The game's state as the headless runner's snapshot reports it (docs/automation.md), for

@@ -103,6 +103,9 @@ async function waitLine(re, ms, since = 0) {
   return null;
 }
 
+// Waits until the page has all its data: a page left earlier would abort a download (and
+// every failed request is counted).
+const settle = (since, ms = 20000) => waitLine(/\[demonsky\] rest data arrived/, ms, since);
 const snap = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_snapshot())));
 // Design point (640 x 960, origin lower left) to CSS pixels of the stretched canvas.
 const toPage = async (x, y) => {
@@ -181,13 +184,15 @@ for (const end = Date.now() + 30000; Date.now() < end;) {
   else if (s.scene === 'menu') await press('Button_paly_anniou');
   await page.waitForTimeout(100);
 }
-const rest = seen(/rest of the data arrived (\d+) ms/, since);
+const rest = seen(/rest data arrived (\d+) ms/, since);
 restMs = rest ? Number(/arrived (\d+)/.exec(rest.text)[1]) : -1;
 check(battleAt > 0 && battleAt <= 5000, `over the mobile link a battle can start within 5 s (${battleAt.toFixed(0)} ms; the rest of the data in at ${restMs} ms)`);
 const mobileBytes = served.reduce((n, r) => n + r.bytes, 0);
 // 4x slower CPU in the same battle: the frame intervals a weak phone would see.
 await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 await tap(320, 300);
+await page.waitForTimeout(400);
+await shot('web-battle.png');  // the drawing buffer at the phone's own pixels (887 x 1920)
 await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
 await page.waitForTimeout(8000);
 const slowStats = await page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_frame_stats(6))));
@@ -258,10 +263,19 @@ await shot('web-store.png');
 
 await page.reload();
 await waitLine(/\[demonsky\] first frame/, 20000, savedSince + 1);
+await settle(savedSince + 1);
 s = await snap();
 check(s.player.gold === goldAfter, `after a reload the purchase is still there (gold ${s.player.gold})`);
 
 // ---- 30 s of battle kept alive with taps --------------------------------------------------
+// The long battle draws into the old 444 x 960 buffer (?side=960): on a loaded machine's
+// software WebGL the phone's own 887 x 1920 pixels can halve the frame rate (docs/web.md),
+// and the autopilot below acts once a drawn frame, so it would play worse for reasons that
+// are not the game's. The rest of the run uses the full buffer.
+since = Date.now();
+const battleSince = since;
+await page.goto(base + '&side=960');
+await waitLine(/\[demonsky\] first frame/, 20000, since);
 s = await reach('battle', 30000);
 check(s.scene === 'battle', 'the menu starts a battle');
 // The hero's height, polled inside the page for `ms`: [lowest, highest] (a jump is quick).
@@ -341,7 +355,7 @@ while (Date.now() < until) {
   if (b.boss) { bossSeen = true; maxBullets = Math.max(maxBullets, b.boss.visibleBullets || 0); }
   if (!midShot && Date.now() > until - battleSeconds * 500 && b.boss && b.boss.visibleBullets > 4) {
     midShot = true;
-    await shot('web-battle.png');
+    await shot('web-boss.png');
   }
   await page.waitForTimeout(250);
 }
@@ -365,7 +379,6 @@ check(errors.length === 0, `no page errors or assertions${errors.length ? ': ' +
 
 // ---- game over, a revival and the results, by touch ---------------------------------------
 // No more taps: the hero falls until the last life is gone.
-const vibrationsBefore = lines.filter(l => /vibrate life lost/.test(l.text)).length;
 let lose = null;
 for (const end = Date.now() + 40000; Date.now() < end && !lose;) {
   s = await snap();
@@ -373,7 +386,7 @@ for (const end = Date.now() + 40000; Date.now() < end && !lose;) {
   else await page.waitForTimeout(250);
 }
 check(lose !== null, 'with no taps the hero loses its lives and the game over screen shows');
-check(lines.filter(l => /vibrate life lost/.test(l.text)).length > vibrationsBefore, 'a lost life vibrates the phone');
+check(seen(/vibrate life lost/, battleSince) !== undefined, 'a lost life vibrates the phone');
 await page.waitForTimeout(1500);  // the screen drops in
 await shot('web-gameover.png');
 const revivalsBefore = lose?.battle?.revivals ?? 0;
@@ -395,22 +408,21 @@ s = await reach('menu', 10000);
 check(results !== null && s.scene === 'menu', 'after the last life the results show and lead back to the menu by touch');
 
 // ---- the service worker: the game starts with the network off ------------------------------
-const filled = await page.evaluate(async () => {
-  for (let i = 0; i < 100; i++) {
+// The page and every hashed file of the build.
+const buildFiles = fs.readdirSync(root).filter(f => /\.[0-9a-f]{10}\./.test(f) && !f.endsWith('.gz')).length + 1;
+const filled = await page.evaluate(async want => {
+  let n = 0;
+  for (let i = 0; i < 100 && n < want; i++) {
     const keys = await caches.keys();
-    if (keys.length) {
-      const c = await caches.open(keys[0]);
-      const n = (await c.keys()).length;
-      if (n >= 10) return n;
-    }
-    await new Promise(r => setTimeout(r, 100));
+    if (keys.length === 1) n = (await (await caches.open(keys[0])).keys()).length;
+    if (n < want) await new Promise(r => setTimeout(r, 100));
   }
-  return 0;
-});
+  return n;
+}, buildFiles);
 const fetchedTwice = Object.entries(served.filter(r => r.status === 200).reduce((m, r) => {
   m[r.path] = (m[r.path] || 0) + 1; return m; }, {})).filter(([p, n]) => n > 1 && !/index\.html|sw\.js|\/$/.test(p));
-check(filled > 0 && fetchedTwice.length === 0,
-  `the worker keeps the build (${filled} files) and nothing but the page is fetched twice${fetchedTwice.length ? ': ' + fetchedTwice.map(e => e[0]).join(' ') : ''}`);
+check(filled === buildFiles && fetchedTwice.length === 0,
+  `the worker keeps the build (${filled} of ${buildFiles} files) and nothing but the page is fetched twice${fetchedTwice.length ? ': ' + fetchedTwice.map(e => e[0]).join(' ') : ''}`);
 watch.offline = true;
 await context.setOffline(true);
 since = Date.now();
@@ -446,6 +458,7 @@ for (const [view, wantCover] of [[{ viewport: { width: 1024, height: 768 }, isMo
   } else {
     check(!look.cover && Math.abs(look.w / look.h - 2 / 3) < 0.01 && Math.abs(look.left * 2 + look.w - 1280) < 2 && look.h === 720,
       `a desktop browser shows the game in a centred 2:3 box (${look.w.toFixed(0)} x ${look.h.toFixed(0)} at ${look.left.toFixed(0)})`);
+    await settle(since);
     await shot('web-desktop.png');
   }
   await ctx.close();

@@ -190,8 +190,10 @@ void tick(void*) {
     }
     // Input is handled at the start of the browser frame it arrives in, even one that runs
     // no step (a display a hair faster than the game, or a starved CPU catching up): it
-    // would otherwise wait a frame or more for the next step.
-    if (director.isFrameLoopRunning()) InputDispatcher::shared().deliverQueued();
+    // would otherwise wait a frame or more for the next step. With a scene switch pending,
+    // the step delivers it after the switch, as on the desktop.
+    if (director.isFrameLoopRunning() && !director.hasPendingScene())
+        InputDispatcher::shared().deliverQueued();
     const double interval = director.frameInterval();
     const double elapsed = L.last > 0 ? (now - L.last) / 1000.0 : interval;
     if (L.firstDrawn) keep(L.intervals, float(elapsed * 1000.0));
@@ -241,13 +243,17 @@ float percentile(std::vector<float> v, double p) {
 }  // namespace
 
 void setAfterFrame(std::function<void()> observer) {
-    if (g_loop) g_loop->afterFrame = std::move(observer);
-    else pendingAfterFrame() = std::move(observer);
+    if (g_loop)
+        g_loop->afterFrame = std::move(observer);
+    else
+        pendingAfterFrame() = std::move(observer);
 }
 
 void setStepGate(std::function<bool()> gate) {
-    if (g_loop) g_loop->stepGate = std::move(gate);
-    else pendingStepGate() = std::move(gate);
+    if (g_loop)
+        g_loop->stepGate = std::move(gate);
+    else
+        pendingStepGate() = std::move(gate);
 }
 
 bool runWeb(Application& app) {
@@ -278,8 +284,8 @@ bool runWeb(Application& app) {
         // made later keeps the pixels it was made with).
         const Size design = Director::shared().designSize();
         const int packed = ds_fit_canvas(design.width, design.height);
-        setTextScale(std::max(float(packed >> 16) / design.width,
-                              float(packed & 0xFFFF) / design.height));
+        setTextScale(
+            std::max(float(packed >> 16) / design.width, float(packed & 0xFFFF) / design.height));
     }
     Audio::shared().setBackend(WebAudioBackend::create());
     if (!loop.renderer.init(Director::shared().designSize())) {
