@@ -195,8 +195,20 @@ await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0,
 await tap(320, 300);
 await page.waitForTimeout(400);
 await shot('web-battle.png');  // the drawing buffer at the phone's own pixels (887 x 1920)
+// From a finger's event to the game being handed it: a few real taps, at full speed and
+// with the CPU throttled 4x (the page keeps the delays: Module.dsInputDelays).
+const tapDelays = async () => {
+  await page.evaluate(() => { Module.dsInputDelays.length = 0; });
+  for (let i = 0; i < 8; i++) { await tap(320, 300); await page.waitForTimeout(250); }
+  return page.evaluate(() => {
+    const d = Module.dsInputDelays.slice().sort((a, b) => a - b);
+    return d.length ? d[d.length >> 1].toFixed(1) : 'none';
+  });
+};
+const delayFast = await tapDelays();
 await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-await page.waitForTimeout(8000);
+const delaySlow = await tapDelays();
+await page.waitForTimeout(6000);
 const slowStats = await page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_frame_stats(6))));
 await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
 await mobile.close();
@@ -295,15 +307,20 @@ const y0 = (await snap()).battle?.hero?.y ?? 0;
 await tap(320, 300);  // the first touch starts the battle and makes the hero jump
 let [, yTop] = await heroRange(400);
 check(yTop > y0 + 20, `a touch makes the hero jump (y ${y0.toFixed(0)} -> ${yTop.toFixed(0)})`);
-// One thumb resting on the screen, the other tapping: each tap is a jump of its own.
+// One thumb resting on the screen, the other tapping: each tap is a jump of its own. Up to
+// three tries, as the hero may be in a state that takes no jump (hit, respawning); before
+// every finger counted, the second one never reached the game.
 await touch('touchStart', 1, 200, 300);
-const [yLow] = await heroRange(700);  // the resting finger's jump is spent, the hero falls
-const yRest = (await snap()).battle.hero.y;
-await touch('touchStart', 2, 440, 300);
-[, yTop] = await heroRange(300);
-await touch('touchEnd', 2, 440, 300);
+let yRest = 0, yLow = 0, tries = 0;
+for (yTop = -1e9; tries < 3 && !(yTop > yRest + 10); tries++) {
+  [yLow] = await heroRange(700);  // the last jump is spent, the hero falls
+  yRest = (await snap()).battle.hero.y;
+  await touch('touchStart', 2, 440, 300);
+  [, yTop] = await heroRange(300);
+  await touch('touchEnd', 2, 440, 300);
+}
 await touch('touchEnd', 1, 200, 300);
-check(yTop > yRest + 10, `a second finger down while another is held makes a jump (y ${yRest.toFixed(0)} -> ${yTop.toFixed(0)}, lowest before ${yLow.toFixed(0)})`);
+check(yTop > yRest + 10, `a second finger down while another is held makes a jump (y ${yRest.toFixed(0)} -> ${yTop.toFixed(0)}, lowest before ${yLow.toFixed(0)}; try ${tries})`);
 // Turned sideways mid-battle: the cover shows and the battle waits in the background.
 const livesBefore = (await snap()).battle.hero.lives;
 const frameBefore = (await snap()).frame;
@@ -532,6 +549,7 @@ check(problems.length === 0, `no console error and no failed request over the wh
 console.log(`figures: mobile link (9 Mbit/s, 150 ms): first frame ${mobileFirstMs} ms, rest of the data ${restMs} ms, battle ${battleAt.toFixed(0)} ms, ${(mobileBytes / 1e6).toFixed(2)} MB on the wire; ` +
   `local: first frame ${firstMs} ms after navigation (test saw it ${first ? first.at - loadStart : -1} ms after goto); whole build ${(download / 1e6).toFixed(2)} MB compressed; ` +
   `battle frame interval median ${stats.intervalMedian} ms, worst ${stats.intervalWorst} ms; game code median ${stats.gameMedian} ms, worst ${stats.gameWorst} ms over ${stats.samples} frames; ` +
-  `4x CPU throttling: interval median ${slowStats.intervalMedian} ms, worst ${slowStats.intervalWorst} ms, game code median ${slowStats.gameMedian} ms; most bullets on screen ${maxBullets}`);
+  `4x CPU throttling: interval median ${slowStats.intervalMedian} ms, worst ${slowStats.intervalWorst} ms, game code median ${slowStats.gameMedian} ms; ` +
+  `touch to game median ${delayFast} ms (${delaySlow} ms throttled 4x); most bullets on screen ${maxBullets}`);
 console.log(`${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);

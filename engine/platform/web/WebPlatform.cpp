@@ -30,8 +30,13 @@ EM_JS(void, ds_install_input, (float designW, float designH), {
         return [(e.clientX - r.left) / r.width * designW,
                 designH - (e.clientY - r.top) / r.height * designH];
     };
+    // When each touch arrived (event time), until the game has been handed it: the delay
+    // from a finger to the game, for the page's figures (Module.dsInputDelays, ms).
+    Module.dsInputArrivals = [];
+    Module.dsInputDelays = [];
     var send = function(phase, id, e) {
         var p = toDesign(e);
+        if (phase === 0) Module.dsInputArrivals.push(e.timeStamp);
         last.set(e.pointerId, p);
         Module._demonsky_pointer(phase, id, p[0], p[1]);
     };
@@ -131,6 +136,15 @@ EM_JS(void, ds_game_ended, (), {
     if (Module.onGameEnded) Module.onGameEnded();
 });
 
+EM_JS(void, ds_input_delivered, (), {
+    var a = Module.dsInputArrivals;
+    if (!a || !a.length) return;
+    var now = performance.now();
+    a.forEach(function(t) { Module.dsInputDelays.push(now - t); });
+    if (Module.dsInputDelays.length > 500) Module.dsInputDelays.splice(0, 250);
+    a.length = 0;
+});
+
 EM_JS(void, ds_cancel_touches, (), {
     if (Module.dsCancelTouches) Module.dsCancelTouches();
 });
@@ -192,8 +206,11 @@ void tick(void*) {
     // no step (a display a hair faster than the game, or a starved CPU catching up): it
     // would otherwise wait a frame or more for the next step. With a scene switch pending,
     // the step delivers it after the switch, as on the desktop.
-    if (director.isFrameLoopRunning() && !director.hasPendingScene())
+    const bool early = director.isFrameLoopRunning() && !director.hasPendingScene();
+    if (early) {
         InputDispatcher::shared().deliverQueued();
+        ds_input_delivered();
+    }
     const double interval = director.frameInterval();
     const double elapsed = L.last > 0 ? (now - L.last) / 1000.0 : interval;
     if (L.firstDrawn) keep(L.intervals, float(elapsed * 1000.0));
@@ -211,10 +228,14 @@ void tick(void*) {
     const int w = packed >> 16, h = packed & 0xFFFF;
     director.setFrameSize(Size(float(w), float(h)));
     const double t0 = emscripten_get_now();
-    while (due-- > 1 && !director.hasEnded()) director.frame(float(interval), L.skipped);
+    for (; due > 1 && !director.hasEnded(); --due) {
+        director.frame(float(interval), L.skipped);
+        if (!early) ds_input_delivered();
+    }
     L.renderer.beginFrame(w, h);
     director.frame(float(interval), L.renderer);
     L.renderer.endFrame();
+    if (!early) ds_input_delivered();
     keep(L.gameTimes, float(emscripten_get_now() - t0));
     ++L.frames;
     if (L.afterFrame) L.afterFrame();
