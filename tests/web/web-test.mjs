@@ -186,7 +186,7 @@ for (const end = Date.now() + 30000; Date.now() < end;) {
 }
 const rest = seen(/rest data arrived (\d+) ms/, since);
 restMs = rest ? Number(/arrived (\d+)/.exec(rest.text)[1]) : -1;
-// The target is 5 s; what a battle needs is 4.7 MB, 4.2 s of this link by itself, so it is
+// The target is 5 s; what a battle needs is 4.4 MB, 3.9 s of this link by itself, so it is
 // reported (figures) and only checked against a bound that catches a stall (docs/web.md).
 check(battleAt > 0 && battleAt <= 15000, `over the mobile link a battle starts (${battleAt.toFixed(0)} ms, target 5000; the rest of the data in at ${restMs} ms)`);
 const mobileBytes = served.reduce((n, r) => n + r.bytes, 0);
