@@ -34,7 +34,7 @@ void BaseLayer::setGameLayerName(const std::string& name) {
 }
 
 void BaseLayer::onKeyReleased(int keyCode) {
-    engine::log(engine::LogLevel::Debug, "Key with keycode %d pressed", keyCode);
+    engine::log(engine::LogLevel::Info, "Key with keycode %d pressed", keyCode);
     if (keyCode != engine::kKeyBack) return;
     if (layerName_ != "GameMainLayer" && layerName_ != "MainMapScene") return;
     auto* box = PopMessageBoxLayer::createTipLayer(

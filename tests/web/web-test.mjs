@@ -64,7 +64,7 @@ const server = http.createServer((req, res) => {
 });
 await new Promise(r => server.listen(0, '127.0.0.1', r));
 const origin = `http://127.0.0.1:${server.address().port}`;
-const base = `${origin}/index.html?seed=7&log=debug`;  // debug: the back key's line
+const base = `${origin}/index.html?seed=7&log=info`;  // info: the back key's line
 
 if (!fs.existsSync(path.join(root, 'index.html'))) {
   console.log(`FAIL no browser build in ${root} (run ./demonsky.sh web)`);
