@@ -17,7 +17,8 @@ class Scene;
 //   3. scheduled updates (by priority) and timers,
 //   4. actions stepped,
 //   5. the running scene drawn through the renderer,
-//   6. the release pool drained.
+//   6. the release pool drained,
+//   7. pictures queued with TextureCache::prefetch decoded for a few milliseconds.
 // While paused, 3 and 4 are skipped; while the frame loop is stopped, frame() does nothing.
 class Director {
 public:
