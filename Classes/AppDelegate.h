@@ -13,6 +13,8 @@ public:
     // Design canvas 640 x 960 (exact fit), frame interval 1/60 s, search path "res", then the
     // first event to the router (the logo, or the battle asked for with setStartBattle).
     bool didFinishLaunching() override;
+    // The search path, then the first scene's pictures decoded beside the window's opening.
+    void willLaunch() override;
     // Stops the frame loop, then pauses the music.
     void didEnterBackground() override;
     // Restarts the frame loop, then resumes the music.
@@ -28,4 +30,5 @@ private:
     bool startInBattle_ = false;
     int startBattlefield_ = 0;
     const char* resourceRoot_ = "res";
+    bool searchPathAdded_ = false;
 };

@@ -26,6 +26,10 @@ std::string picture(int battlefield, int part) {
 }
 }  // namespace
 
+std::vector<std::string> GameLayer::pictures(int battlefieldId) {
+    return {picture(battlefieldId, 1), picture(battlefieldId, 2), picture(battlefieldId, 3)};
+}
+
 GameLayer* GameLayer::create(int battlefieldId) {
     auto* layer = new GameLayer();
     if (!layer->init(battlefieldId)) {

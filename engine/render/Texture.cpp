@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -65,6 +71,101 @@ std::vector<std::uint8_t> Texture::checkerPixels(int width, int height) {
     return px;
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+struct TextureCache::Ahead {};
+void TextureCache::decodeAhead(const std::vector<std::string>&) {}
+bool TextureCache::takeAhead(const std::string&, int&, int&, std::vector<std::uint8_t>&, bool&) {
+    return false;
+}
+#else
+struct TextureCache::Ahead {
+    struct Job {
+        std::string fullPath;
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        bool ok = false;
+        bool done = false;
+    };
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::map<std::string, Job> jobs;  // by asset path
+    std::vector<Job*> todo;
+    std::size_t next = 0;
+    std::vector<std::thread> workers;
+
+    ~Ahead() {
+        for (std::thread& t : workers) t.join();
+    }
+};
+
+void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
+    if (!decoder_ || paths.empty()) return;
+    if (ahead_) {
+        // One batch at a time: the last one is finished before a new one starts.
+        ahead_.reset();
+    }
+    auto ahead = std::make_unique<Ahead>();
+    for (const std::string& path : paths) {
+        if (path.empty() || textures_.count(path) || ahead->jobs.count(path)) continue;
+        const std::string full = Files::shared().fullPath(path);
+        if (!Files::shared().fileExists(full)) continue;  // get() reports it as usual
+        Ahead::Job& job = ahead->jobs[path];
+        job.fullPath = full;
+        ahead->todo.push_back(&job);
+    }
+    if (ahead->todo.empty()) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({ahead->todo.size(), 4, cores});
+    Ahead* a = ahead.get();
+    const Decoder decode = decoder_;
+    for (std::size_t i = 0; i < threads; ++i) {
+        a->workers.emplace_back([a, decode] {
+            for (;;) {
+                Ahead::Job* job = nullptr;
+                {
+                    std::lock_guard<std::mutex> lock(a->mutex);
+                    if (a->next >= a->todo.size()) return;
+                    job = a->todo[a->next++];
+                }
+                int w = 0, h = 0;
+                std::vector<std::uint8_t> rgba;
+                const bool ok = decode(job->fullPath, w, h, rgba);
+                std::lock_guard<std::mutex> lock(a->mutex);
+                job->w = w;
+                job->h = h;
+                job->rgba = std::move(rgba);
+                job->ok = ok;
+                job->done = true;
+                a->finished.notify_all();
+            }
+        });
+    }
+    ahead_ = std::move(ahead);
+}
+
+bool TextureCache::takeAhead(const std::string& path, int& w, int& h,
+                             std::vector<std::uint8_t>& rgba, bool& ok) {
+    if (!ahead_) return false;
+    Ahead& a = *ahead_;
+    std::unique_lock<std::mutex> lock(a.mutex);
+    auto it = a.jobs.find(path);
+    if (it == a.jobs.end()) return false;
+    a.finished.wait(lock, [&] { return it->second.done; });
+    w = it->second.w;
+    h = it->second.h;
+    rgba = std::move(it->second.rgba);
+    ok = it->second.ok;
+    a.jobs.erase(it);
+    const bool allTaken = a.jobs.empty();
+    lock.unlock();
+    if (allTaken) ahead_.reset();  // joins the threads, which have nothing left to do
+    return true;
+}
+#endif
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
 TextureCache& TextureCache::shared() {
     static auto* instance = new TextureCache();
     return *instance;
@@ -96,12 +197,19 @@ Texture* TextureCache::load(const std::string& path) {
         }
         log("Picture '%s' not loaded (no decoder); showing a placeholder", path.c_str());
     } else {
-        const std::string full = Files::shared().fullPath(path);
-        if (!Files::shared().fileExists(full)) {
+        // Decoded ahead (the file was found then), or read now.
+        bool decoded = false;
+        bool found = takeAhead(path, w, h, rgba, decoded);
+        if (!found) {
+            const std::string full = Files::shared().fullPath(path);
+            found = Files::shared().fileExists(full);
+            if (found) decoded = decoder_(full, w, h, rgba);
+        }
+        if (!found) {
             log("Picture '%s' not found; showing a placeholder", path.c_str());
         } else {
             ++decodes_;
-            if (!decoder_(full, w, h, rgba) || w <= 0 || h <= 0 ||
+            if (!decoded || w <= 0 || h <= 0 ||
                 rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
                 log("Picture '%s' could not be decoded; showing a placeholder", path.c_str());
             } else {
@@ -148,6 +256,7 @@ void TextureCache::purge() {
     std::unordered_map<std::string, Entry> old;
     old.swap(textures_);
     queue_.clear();
+    ahead_.reset();
 }
 
 bool TextureCache::unused(const Entry& e) {
@@ -229,6 +338,8 @@ void TextureCache::decodeAllQueued() {
 }
 
 std::size_t TextureCache::trim() {
+    // What was decoded ahead for the first scene and not asked for by it goes now.
+    ahead_.reset();
     // A new period of use begins: what the new scene holds is stamped as used now.
     ++tick_;
     std::size_t spare = 0;

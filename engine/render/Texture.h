@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -91,6 +92,13 @@ public:
     void decodeAllQueued();
     std::size_t queuedCount() const { return queue_.size(); }
 
+    // Starts decoding `paths` on a few threads of their own, while the caller goes on (the
+    // desktop opens its window meanwhile); get() then takes a picture from there, waiting for
+    // it if it is not done yet. Paths are resolved now, so the search paths may change after.
+    // Where there are no threads (the browser build) it does nothing. The decoder must be
+    // safe to call from other threads.
+    void decodeAhead(const std::vector<std::string>& paths);
+
     // How many bytes of unused pictures trim() leaves cached.
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
@@ -121,8 +129,12 @@ private:
         std::uint64_t lastUse = 0;
         bool kept = false;
     };
-    TextureCache() = default;
+    TextureCache();
+    ~TextureCache();
     Texture* load(const std::string& path);
+    // A picture decodeAhead() decoded, or false when it was not asked for there.
+    bool takeAhead(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& rgba,
+                   bool& ok);
     static bool unused(const Entry& e);
     static std::size_t bytesOf(const Entry& e);
 
@@ -134,6 +146,8 @@ private:
     };
     bool decodeFront();
     std::vector<Queued> queue_;
+    struct Ahead;
+    std::unique_ptr<Ahead> ahead_;
     std::size_t budget_ = kDefaultBudget;
     std::uint64_t tick_ = 1;
     std::size_t decodes_ = 0;

@@ -37,6 +37,7 @@ void Director::runFirstScene(Scene* scene) {
         return;
     }
     running_.reset(scene);
+    sceneFrames_ = 0;
     scene->onEnter();
 }
 
@@ -57,6 +58,7 @@ void Director::switchScene() {
         old->cleanup();
     }
     running_ = incoming;
+    sceneFrames_ = 0;
     // The director's reference is normally the last one a scene has: the old scene and its
     // whole tree are freed here, before the new one enters, so the two never coexist.
     old.reset();
@@ -141,8 +143,9 @@ void Director::frame(float dt, Renderer& renderer) {
     ReleasePool::current().drain();
     // Pictures asked for ahead (the next scene's) are decoded a few milliseconds a frame,
     // after the frame's own work, so they need not be decoded in the frame that builds or
-    // first shows that scene.
-    TextureCache::shared().decodeQueued(kPrefetchSecondsPerFrame);
+    // first shows that scene; never in a scene's first frame, which has its own pictures to
+    // send to the screen (the very first frame of all most of all).
+    if (sceneFrames_++ > 0) TextureCache::shared().decodeQueued(kPrefetchSecondsPerFrame);
 }
 
 void Director::reset() {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -143,6 +145,33 @@ TEST_F(TextureCacheBudgetTest, AMissingPictureIsNotCountedAsADecodeAndStaysAPlac
     EXPECT_EQ(cache.decodeCount(), 0u);
     cache.trim();
     EXPECT_EQ(cache.find("no/such/picture.png"), t);
+}
+
+TEST_F(TextureCacheBudgetTest, PicturesDecodedAheadOnOtherThreadsAreTakenByGetOnce) {
+    TextureCache& cache = TextureCache::shared();
+    std::mutex m;
+    std::vector<std::thread::id> threads;
+    cache.setDecoder([&](const std::string&, int& w, int& h, std::vector<std::uint8_t>& px) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            threads.push_back(std::this_thread::get_id());
+        }
+        w = h = 2;
+        px.assign(16, 77);
+        return true;
+    });
+    cache.decodeAhead({kA, kB, "no/such/picture.png"});
+    // The search paths may change once it has started.
+    Files::shared().clearSearchPaths();
+    Texture* a = cache.get(kA);
+    Texture* b = cache.get(kB);
+    ASSERT_FALSE(a->isPlaceholder());
+    ASSERT_FALSE(b->isPlaceholder());
+    EXPECT_EQ(a->getPixels(), std::vector<std::uint8_t>(16, 77));
+    EXPECT_EQ(cache.decodeCount(), 2u);
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(threads.size(), 2u);
+    for (const std::thread::id& id : threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ bool savePng(const std::string& path, int width, int height,
 }
 
 void installImageDecoder() {
+    // The PNG reader starts once, here, not inside the first decode: pictures may be decoded
+    // on several threads at once (TextureCache::decodeAhead).
+    IMG_Init(IMG_INIT_PNG);
     TextureCache::shared().setDecoder(&decodeImage);
 }
 
