@@ -3,6 +3,7 @@
 #include "BattlePictures.h"
 #include "GameLayer.h"
 #include "GameLogoLayer.h"
+#include "PurchaseJournal.h"
 #include "QZSystem.h"
 #include "SoundBLL.h"
 #include "engine/platform/Files.h"
@@ -25,6 +26,8 @@ bool AppDelegate::didFinishLaunching() {
     director.setFrameInterval(1.0f / 60.0f);
     if (!searchPathAdded_) engine::Files::shared().addSearchPath(resourceRoot_);
     searchPathAdded_ = true;
+    // Before any record is read: a purchase a kill interrupted is finished (or discarded).
+    PurchaseJournal::recover();
 
     QZSystem* router = QZSystem::getInstance();
     if (!startInBattle_) {

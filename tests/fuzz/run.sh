@@ -43,6 +43,8 @@ seed() {
     for f in $(find "$ROOT/res" "$ROOT/tests/fixtures" -name '*.plist'); do cp "$f" "$c/particles/seed-$(basename "$f")"; done
     for f in $(find "$ROOT/res" "$ROOT/tests/fixtures" -name '*.fnt'); do cp "$f" "$c/bmfont/seed-$(basename "$f")"; done
     if [ -d "$ROOT/tests/fuzz/seeds/script" ] && [ -d "$c/script" ]; then cp "$ROOT"/tests/fuzz/seeds/script/* "$c/script/"; fi
+    # A whole purchase journal (first byte 6), recovered as at start-up.
+    cp "$ROOT"/tests/fuzz/seeds/records/* "$c/records/"
     return 0
 }
 
