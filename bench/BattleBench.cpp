@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -272,27 +273,29 @@ void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) frame();  // buffers grown to this battle's size
     std::vector<std::size_t> perFrame;
     perFrame.reserve(std::size_t(state.max_iterations));
-    std::size_t bytes = 0;
-    engine::NullRenderer count;
+    std::size_t bytes = 0, fewestBullets = SIZE_MAX;
+    int n = 0;
     for (auto _ : state) {
+        // A fresh volley every 30 frames (outside the count), as in the logic benchmark.
+        if (++n % 30 == 0) b.rebuild(2);
+        Enemy* boss = GameBLL::peekInstance() ? GameBLL::peekInstance()->getCurrEnemy() : nullptr;
+        fewestBullets = std::min(fewestBullets, boss ? boss->getBullets().size() : 0);
         benchalloc::start();
         frame();
         const benchalloc::Counts c = benchalloc::stop();
         perFrame.push_back(c.allocations);
         bytes += c.bytes;
     }
+    engine::NullRenderer count;
     engine::Director::shared().runningScene()->visit(count, engine::Transform2D::identity());
     std::vector<std::size_t> sorted = perFrame;
     std::sort(sorted.begin(), sorted.end());
     state.counters["allocs_median"] = double(sorted[sorted.size() / 2]);
     state.counters["allocs_max"] = double(sorted.back());
     state.counters["frames_allocating"] =
-        double(std::count_if(perFrame.begin(), perFrame.end(), [](std::size_t n) { return n; }));
+        double(std::count_if(perFrame.begin(), perFrame.end(), [](std::size_t k) { return k; }));
     state.counters["bytes_per_frame"] = double(bytes) / double(perFrame.size());
-    state.counters["bullets"] =
-        GameBLL::peekInstance() && GameBLL::peekInstance()->getCurrEnemy()
-            ? double(GameBLL::peekInstance()->getCurrEnemy()->getBullets().size())
-            : 0.0;
+    state.counters["fewest_bullets"] = double(fewestBullets == SIZE_MAX ? 0 : fewestBullets);
     state.counters["triangles"] = double(count.triangles);
 }
 BENCHMARK(BM_SteadyBattleFrameAllocations)
