@@ -5,7 +5,7 @@
 //   3. the battle's frame rate over 20 s, kept alive by the page's autopilot taps;
 //   4. 1 and 3 again with the CPU throttled 4x (CDP Emulation.setCPUThrottlingRate).
 //
-//   node bench/web_fps.mjs [--dir build/web] [--seconds 20]
+//   node bench/web_fps.mjs [--dir build/web] [--seconds 20] [--shot battle.png]
 // (playwright-core from tests/web: `cd tests/web && npm ci` once; ./demonsky.sh web first.)
 import http from 'node:http';
 import fs from 'node:fs';
@@ -21,6 +21,7 @@ const opt = (name, fallback) => {
 };
 const root = path.resolve(opt('--dir', path.join(here, '../build/web')));
 const seconds = Number(opt('--seconds', '20'));
+const shotPath = opt('--shot', '');  // a screenshot of the battle, to look at
 
 const empty = '<!doctype html><html><body style="margin:0;background:#000"></body></html>';
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -117,6 +118,7 @@ async function run(label) {
   await autopilotTaps(true);
   await page.waitForTimeout(1000);
   const battleFps = await frameRate(seconds);
+  if (shotPath && label === 'unthrottled') await page.screenshot({ path: shotPath });
   const alive = (await snap()).battle !== null;
   await autopilotTaps(false);
   const stats = await page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_frame_stats(20))));
