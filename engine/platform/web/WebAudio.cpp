@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "engine/platform/Files.h"
 
@@ -179,7 +181,18 @@ EM_JS(void, ds_audio_hidden, (int hidden), {
 namespace engine::web {
 
 namespace {
+// The browser build ships its sounds as Ogg Opus beside the names the game uses
+// (web/package.py): the .ogg is taken where there is one, else the game's own file.
 std::string resolve(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos) {
+        std::string ext = path.substr(dot + 1);
+        for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == "wav" || ext == "mp3") {
+            const std::string opus = Files::shared().fullPath(path.substr(0, dot) + ".ogg");
+            if (Files::shared().fileExists(opus)) return opus;
+        }
+    }
     return Files::shared().fullPath(path);
 }
 }  // namespace
