@@ -33,6 +33,9 @@ std::vector<std::string> makeShared() {
         "data/imgs/gongji_4.png",
         "data/imgs/qian.png",
         "data/imgs/shengming.png",
+        "data/imgs/fx_ember.png",
+        "data/imgs/fx_spark.png",
+        "data/imgs/fx_sparkle.png",
     };
     char path[64];
     for (int i = 1; i <= kBossBulletCount; ++i) {
@@ -71,6 +74,8 @@ std::vector<std::string> makeBattle() {
     };
     char path[64];
     for (int i = 1; i <= kBossCount; ++i) {
+        std::snprintf(path, sizeof path, "data/imgs/boss_head_%02d.png", i);  // the HUD's avatar
+        out.emplace_back(path);
         for (const char* part : {"normal", "hit", "fear"}) {
             std::snprintf(path, sizeof path, "data/guge/boss%02d/%s.png", i, part);
             out.emplace_back(path);

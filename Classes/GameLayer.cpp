@@ -33,7 +33,10 @@ std::string picture(int battlefield, int part) {
 }  // namespace
 
 std::vector<std::string> GameLayer::pictures(int battlefieldId) {
-    return {picture(battlefieldId, 1), picture(battlefieldId, 2), picture(battlefieldId, 3)};
+    char ambient[64];
+    std::snprintf(ambient, sizeof ambient, "data/imgs/ambient_%d.png", battlefieldId);
+    return {picture(battlefieldId, 1), picture(battlefieldId, 2), picture(battlefieldId, 3),
+            ambient};
 }
 
 GameLayer* GameLayer::create(int battlefieldId) {

@@ -168,6 +168,12 @@ std::vector<std::string> codeAssetPaths(std::vector<std::string>& unknownPattern
                 std::snprintf(p, sizeof p, "data/imgs/boss_bullet_%02d.png", boss);
                 paths.insert(p);
             }
+        } else if (lit == "data/imgs/boss_head_%02d.png") {
+            for (int boss = 1; boss <= 11; ++boss) {
+                char p[64];
+                std::snprintf(p, sizeof p, "data/imgs/boss_head_%02d.png", boss);
+                paths.insert(p);
+            }
         } else if (lit == "data/guge/boss%02d/%s.png") {
             for (int boss = 1; boss <= 11; ++boss)
                 for (const char* part : {"normal", "hit", "fear"}) {
