@@ -314,6 +314,10 @@ bool TextureCache::decodeFront() {
     auto it = textures_.find(q.path);
     const bool decoded = it == textures_.end();
     if (decoded) {
+        // Not there yet (the browser build downloads the battle's data while the comic plays):
+        // no placeholder is cached for it, so a later get() or prefetch finds the real file.
+        if (!decoder_ || !Files::shared().fileExists(Files::shared().fullPath(q.path)))
+            return false;
         load(q.path);
         it = textures_.find(q.path);
     }

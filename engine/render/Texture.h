@@ -81,7 +81,8 @@ public:
     void keep(const std::string& path);
     bool isKept(const std::string& key) const;
     // Queues `path` to be decoded by a later decodeQueued(), unless it is cached already; with
-    // `keep`, it is kept once decoded. A prefetched picture counts as used by the next scene,
+    // `keep`, it is kept once decoded. A file that is not there when its turn comes is
+    // skipped (no placeholder cached: it may still arrive, and get() reports it if not). A prefetched picture counts as used by the next scene,
     // so the trim() of the next scene switch keeps it before anything the old scene used.
     void prefetch(const std::string& path, bool keep = false);
     // Decodes queued pictures, at least one when any is queued, until `maxSeconds` have been

@@ -135,6 +135,13 @@ TEST_F(TextureCacheBudgetTest, PrefetchedPicturesAreDecodedLaterOnceAndOutliveTh
     cache.prefetch(kB);
     EXPECT_EQ(cache.queuedCount(), 0u);
     EXPECT_EQ(decoded.size(), 3u);
+
+    // A file not there yet is skipped, not cached as missing: once it arrives, it loads.
+    cache.prefetch("late.png");
+    cache.decodeAllQueued();
+    EXPECT_EQ(cache.find("late.png"), nullptr);
+    std::ofstream(dir_ + "/late.png") << "x";
+    EXPECT_FALSE(cache.get("late.png")->isPlaceholder());
 }
 
 TEST_F(TextureCacheBudgetTest, AMissingPictureIsNotCountedAsADecodeAndStaysAPlaceholder) {
