@@ -1,11 +1,15 @@
 #include "AppDelegate.h"
 
+#include "BattlePictures.h"
+#include "GameLayer.h"
+#include "GameLogoLayer.h"
 #include "PurchaseJournal.h"
 #include "QZSystem.h"
 #include "SoundBLL.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Juice.h"
 #include "engine/scene/TextLabel.h"
@@ -24,7 +28,8 @@ bool AppDelegate::didFinishLaunching() {
     // the view steps reduce to the canvas: 640 x 960 stretched over the whole window.
     director.setDesignSize(engine::Size(640, 960));
     director.setFrameInterval(1.0f / 60.0f);
-    engine::Files::shared().addSearchPath(resourceRoot_);
+    if (!searchPathAdded_) engine::Files::shared().addSearchPath(resourceRoot_);
+    searchPathAdded_ = true;
     engine::TextLabel::setDefaultFont(kSystemFont);
     // Before any record is read: a purchase a kill interrupted is finished (or discarded).
     PurchaseJournal::recover();
@@ -44,6 +49,21 @@ bool AppDelegate::didFinishLaunching() {
         startBattlefield_ > 0 ? engine::Integer::create(startBattlefield_) : nullptr;
     router->sendEvent(QZEventGame, id);
     return true;
+}
+
+void AppDelegate::willLaunch() {
+    if (!searchPathAdded_) engine::Files::shared().addSearchPath(resourceRoot_);
+    searchPathAdded_ = true;
+    std::vector<std::string> first;
+    if (!startInBattle_) {
+        first = GameLogoLayer::pictures();
+    } else {
+        if (startBattlefield_ > 0) first = GameLayer::pictures(startBattlefield_);
+        for (const auto* list :
+             {&BattlePictures::sharedPictures(), &BattlePictures::battlePictures()})
+            first.insert(first.end(), list->begin(), list->end());
+    }
+    engine::TextureCache::shared().decodeAhead(first);
 }
 
 void AppDelegate::didEnterBackground() {

@@ -20,6 +20,8 @@ public:
     // with setStartBattle). Before that, a purchase a kill interrupted is finished from its
     // journal.
     bool didFinishLaunching() override;
+    // The search path, then the first scene's pictures decoded beside the window's opening.
+    void willLaunch() override;
     // Stops the frame loop, then pauses the music.
     void didEnterBackground() override;
     // Restarts the frame loop, then resumes the music.
@@ -38,4 +40,5 @@ private:
     bool startInBattle_ = false;
     int startBattlefield_ = 0;
     const char* resourceRoot_ = "res";
+    bool searchPathAdded_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "BattlePictures.h"
 #include "CollisionBase.h"
 #include "CollisionFactory.h"
 #include "Enemy.h"
@@ -179,6 +180,8 @@ engine::Scene* GameBLL::createGameScene(engine::Object* battlefieldId) {
         id = 1;
     }
 
+    // Usually decoded during the menu already; a battle never stops for a picture.
+    BattlePictures::ensure();
     destroyInstance();
     GameBLL* bll = getInstance();
     if (!bll->init()) return nullptr;
@@ -260,10 +263,11 @@ void GameBLL::buildEnemy() {
         if (currEnemy_->getParent()) currEnemy_->removeFromParent(true);
         currEnemy_ = nullptr;
     }
-    // The last boss has left the stage: let go of its pictures and armature, so a long
-    // battle's memory follows the bosses on screen instead of every boss met so far.
+    // The last boss has left the stage: let go of its armature, and trim its pictures to the
+    // cache's budget, so a long battle's memory follows the bosses on screen instead of every
+    // boss met so far.
     engine::ArmatureDataCache::shared().purgeUnused();
-    engine::TextureCache::shared().purgeUnused();
+    engine::TextureCache::shared().trim();
 
     if (bossCounter_ >= kBossCount) {
         bossCounter_ = 0;

@@ -32,6 +32,13 @@ std::string picture(int battlefield, int part) {
 }
 }  // namespace
 
+std::vector<std::string> GameLayer::pictures(int battlefieldId) {
+    char ambient[64];
+    std::snprintf(ambient, sizeof ambient, "data/imgs/ambient_%d.png", battlefieldId);
+    return {picture(battlefieldId, 1), picture(battlefieldId, 2), picture(battlefieldId, 3),
+            ambient};
+}
+
 GameLayer* GameLayer::create(int battlefieldId) {
     auto* layer = new GameLayer();
     if (!layer->init(battlefieldId)) {

@@ -23,6 +23,8 @@ public:
 
     // Battlefield id 1 to 3 picks the battlefield's three pictures.
     static GameLayer* create(int battlefieldId);
+    // The battlefield's pictures (two backgrounds and the ground tile), for decoding ahead.
+    static std::vector<std::string> pictures(int battlefieldId);
 
     ~GameLayer() override;
     virtual bool init(int battlefieldId);

@@ -25,6 +25,10 @@ engine::Scene* GameLogoLayer::createScene() {
     return scene;
 }
 
+std::vector<std::string> GameLogoLayer::pictures() {
+    return {kBackground, kLogo};
+}
+
 GameLogoLayer* GameLogoLayer::create() {
     auto* layer = new GameLogoLayer();
     if (!layer->init()) {

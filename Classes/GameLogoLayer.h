@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "BaseLayer.h"
 
@@ -20,6 +22,8 @@ public:
 
     static engine::Scene* createScene();
     static GameLogoLayer* create();
+    // What the logo screen shows, for decoding ahead.
+    static std::vector<std::string> pictures();
 
     bool init() override;
     void onEnter() override;

@@ -23,8 +23,18 @@ bool QZPopLayer::init() {
     return true;
 }
 
+int QZPopLayer::running_ = 0;
+
 void QZPopLayer::onEnter() {
+    const bool was = isRunning();
     Layer::onEnter();
+    if (!was && isRunning()) ++running_;
+}
+
+void QZPopLayer::onExit() {
+    const bool was = isRunning();
+    Layer::onExit();
+    if (was && !isRunning()) --running_;
 }
 
 bool QZPopLayer::onTouchBegan(const engine::Touch&) {

@@ -28,6 +28,10 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
+    // How many pop-ups are in the running scene now: those that entered it and have not left
+    // (lets the autopilot skip looking for pop-ups when there are none).
+    static int runningCount() { return running_; }
     // Returns swallowTouch (always true).
     virtual bool onTouchBegan(const engine::Touch& touch);
 
@@ -42,6 +46,7 @@ protected:
     QZPopLayer() = default;
 
 private:
+    static int running_;
     bool swallowTouch_ = false;
     engine::Retained<engine::TouchListener> listener_;
 };

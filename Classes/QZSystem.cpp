@@ -1,5 +1,6 @@
 #include "QZSystem.h"
 
+#include "BattlePictures.h"
 #include "CartoonLayer.h"
 #include "GameBLL.h"
 #include "GameLogoLayer.h"
@@ -49,9 +50,13 @@ void QZSystem::sendEvent(QZEvent event, engine::Object* argument) {
     switch (event) {
         case QZEventLogo:
             show(GameLogoLayer::createScene());
+            // The logo, the comic and the menu idle for seconds: time to decode a battle's
+            // pictures, so that entering one does not wait for them.
+            BattlePictures::prefetch();
             break;
         case QZEventMainMenu:
             show(MainMenuLayer::createScene());
+            BattlePictures::prefetch();
             break;
         case QZEventComic:
             show(CartoonLayer::createScene());

@@ -1,6 +1,9 @@
 #include "Runner.h"
 
+#include <time.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -434,6 +437,23 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
         recorder.write(step, kind, p);
         (void)state;
     };
+    // DEMONSKY_FRAME_LOG=FILE: one line a presented frame, for bench/first_frame.py and the
+    // hitch measurement: the step, the scene, when the present returned (CLOCK_MONOTONIC, ms)
+    // and how long the pass took (ms).
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, &std::fclose);
+    if (const char* path = std::getenv("DEMONSKY_FRAME_LOG"); path && *path) {
+        frameLog.reset(std::fopen(path, "w"));
+        if (!frameLog) engine::log("Frame log '%s' cannot be written", path);
+    }
+    if (frameLog) {
+        d.afterPresent = [&](std::int64_t steps, double passSeconds) {
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(frameLog.get(), "present %lld %s %.3f %.3f\n",
+                         static_cast<long long>(steps), sceneName().c_str(),
+                         double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6, passSeconds * 1e3);
+        };
+    }
     std::int64_t ran = 0;
     d.beforeTeardown = [&](std::int64_t steps) {
         ran = steps;

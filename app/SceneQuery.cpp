@@ -169,6 +169,8 @@ void collectPopups(engine::Node* node, std::vector<engine::Node*>& out, int dept
 
 std::vector<engine::Node*> openPopups() {
     std::vector<engine::Node*> out;
+    // Most frames have none: no need to look through the scene's top for them.
+    if (QZPopLayer::runningCount() <= 0) return out;
     if (engine::Scene* scene = engine::Director::shared().runningScene())
         collectPopups(scene, out, 1);
     return out;

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "CountingAllocator.h"
 #include "Enemy.h"
 #include "GameBLL.h"
 #include "GameLayer.h"
@@ -87,15 +90,16 @@ public:
 
     void logicFrame() {
         engine::Director& d = engine::Director::shared();
-        ++moves_;
+        ++moves;
         engine::InputDispatcher::shared().queueTouch(
             engine::TouchPhase::Moved, 0,
-            engine::Vec2(200 + (moves_ % 40) * 5, 300 + (moves_ % 30) * 7));
+            engine::Vec2(200 + (moves % 40) * 5, 300 + (moves % 30) * 7));
         d.frame(d.frameInterval(), null_);
     }
 
     std::unique_ptr<engine::sdl::SdlOffscreen> target;
     engine::NullRenderer null_;
+    int moves = 0;  // the finger's path, one step a frame
 
 private:
     HeavyBattle() {
@@ -124,7 +128,6 @@ private:
     AppDelegate app_;
     bool ready_ = false;
     int best_ = 0;
-    int moves_ = 0;
 };
 
 void BM_HeaviestBattleFrameLogic(benchmark::State& state) {
@@ -265,3 +268,64 @@ void BM_HeaviestBattleFrameDrawRawSdl(benchmark::State& state) {
 BENCHMARK(BM_HeaviestBattleFrameDrawRawSdl)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Heap allocations of whole battle frames (logic and drawing into the SDL renderer) with the
+// power volley, the coins, lightning, missiles and the streak in flight: none is the aim, so
+// a steady frame never waits on the allocator or leaves the heap fragmented. A frame in which
+// the boss fires allocates the new bullet (a node, its actions): the median frame is the
+// steady one. Argument 0: the finger held still; 1: the finger moving every frame (what the
+// input dispatcher allocates for a touch event is counted then too).
+void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
+    HeavyBattle& b = HeavyBattle::shared();
+    if (!b.ready()) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    const bool moving = state.range(0) != 0;
+    b.rebuild(20);
+    engine::Director& d = engine::Director::shared();
+    engine::sdl::SdlRenderer& r = b.target->renderer();
+    auto frame = [&] {
+        b.target->beginFrame();
+        if (moving) {
+            ++b.moves;
+            engine::InputDispatcher::shared().queueTouch(
+                engine::TouchPhase::Moved, 0,
+                engine::Vec2(200 + (b.moves % 40) * 5, 300 + (b.moves % 30) * 7));
+        }
+        d.frame(d.frameInterval(), r);
+        b.target->endFrame();
+    };
+    for (int i = 0; i < 10; ++i) frame();  // buffers grown to this battle's size
+    std::vector<std::size_t> perFrame;
+    perFrame.reserve(std::size_t(state.max_iterations));
+    std::size_t bytes = 0, fewestBullets = SIZE_MAX;
+    int n = 0;
+    for (auto _ : state) {
+        // A fresh volley every 30 frames (outside the count), as in the logic benchmark.
+        if (++n % 30 == 0) b.rebuild(2);
+        Enemy* boss = GameBLL::peekInstance() ? GameBLL::peekInstance()->getCurrEnemy() : nullptr;
+        fewestBullets = std::min(fewestBullets, boss ? boss->getBullets().size() : 0);
+        benchalloc::start();
+        frame();
+        const benchalloc::Counts c = benchalloc::stop();
+        perFrame.push_back(c.allocations);
+        bytes += c.bytes;
+    }
+    engine::NullRenderer count;
+    engine::Director::shared().runningScene()->visit(count, engine::Transform2D::identity());
+    std::vector<std::size_t> sorted = perFrame;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["allocs_median"] = double(sorted[sorted.size() / 2]);
+    state.counters["allocs_max"] = double(sorted.back());
+    state.counters["frames_allocating"] =
+        double(std::count_if(perFrame.begin(), perFrame.end(), [](std::size_t k) { return k; }));
+    state.counters["bytes_per_frame"] = double(bytes) / double(perFrame.size());
+    state.counters["fewest_bullets"] = double(fewestBullets == SIZE_MAX ? 0 : fewestBullets);
+    state.counters["triangles"] = double(count.triangles);
+}
+BENCHMARK(BM_SteadyBattleFrameAllocations)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(120);

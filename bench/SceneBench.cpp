@@ -4,6 +4,8 @@
 // much of it is action stepping and how much the scene-graph visit.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/actions/Actions.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/render/Renderer.h"
@@ -85,5 +87,41 @@ void BM_Scene2000SpritesVisitStatic(benchmark::State& state) {
     perNode(state);
 }
 BENCHMARK(BM_Scene2000SpritesVisitStatic)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Many bullets leaving one at a time outside the action update (a boss's volley cleared by
+// game code, a battle torn down): each removal stops its node's actions. Reported per
+// removal for n bullets: flat in n means the removals together are linear.
+void BM_RemoveBulletsOneAtATime(benchmark::State& state) {
+    const int n = int(state.range(0));
+    PulsingScene keep;  // the director is ours for the benchmark, and given back after
+    auto* texture =
+        engine::Texture::create("bench-bullet", 8, 8, engine::Texture::checkerPixels(8, 8));
+    engine::Retained<engine::Texture> hold(texture);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Retained<engine::Node> layer(engine::Node::create());
+        std::vector<engine::Node*> bullets;
+        for (int i = 0; i < n; ++i) {
+            auto* b = engine::Sprite::createWithTexture(texture);
+            b->runAction(engine::Sequence::create(
+                {engine::MoveBy::create(2.0f, engine::Vec2(300, 0)), engine::Delay::create(0.1f)}));
+            layer->addChild(b);
+            bullets.push_back(b);
+        }
+        engine::ReleasePool::current().drain();
+        state.ResumeTiming();
+        for (engine::Node* b : bullets) b->removeFromParent(true);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RemoveBulletsOneAtATime)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

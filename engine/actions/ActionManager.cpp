@@ -51,12 +51,18 @@ Action* ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeSlot(TargetEntry& entry, std::size_t i) {
     if (entry.slots[i].removed) return;
     entry.slots[i].removed = true;
-    dirty_ = true;
+    markDirty(entry);
     entry.slots[i].action->stop();
 }
 
+void ActionManager::markDirty(TargetEntry& entry) {
+    if (entry.queued) return;
+    entry.queued = true;
+    dirty_.push_back(&entry);
+}
+
 void ActionManager::settle() {
-    if (busy_ == 0 && dirty_) compact();
+    if (busy_ == 0 && !dirty_.empty()) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -95,7 +101,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     ++busy_;
     entry->removed = true;
     index_.erase(target);
-    dirty_ = true;
+    markDirty(*entry);
     for (std::size_t i = 0; i < entry->slots.size(); ++i) removeSlot(*entry, i);
     --busy_;
     settle();
@@ -175,29 +181,41 @@ void ActionManager::update(float dt) {
 
 void ActionManager::compact() {
     ++busy_;
-    dirty_ = false;
+    std::vector<TargetEntry*> dirty;
+    dirty.swap(dirty_);
     std::vector<Action*> toRelease;
-    for (auto& e : order_) {
+    for (TargetEntry* e : dirty) {
+        e->queued = false;
         auto& slots = e->slots;
         for (const Slot& s : slots)
             if (s.removed) toRelease.push_back(s.action);
         slots.erase(
             std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }),
             slots.end());
-    }
-    // Drop empty or dead target entries; a live entry with no actions is dropped too so the
-    // order list does not grow with every node that ever ran an action.
-    for (auto& e : order_) {
+        // A live entry with no actions is dropped too, so the order list does not grow with
+        // every node that ever ran an action.
         if (!e->removed && e->slots.empty()) {
             index_.erase(e->target);
             e->removed = true;
         }
+        if (e->removed && !e->counted) {
+            e->counted = true;
+            ++deadEntries_;
+        }
     }
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [](const std::unique_ptr<TargetEntry>& e) { return e->removed; }),
-                 order_.end());
+    if (deadEntries_ * 2 > order_.size()) {
+        // Only removed entries go, and none of them is queued any more (unreachable).
+        order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                    [](const std::unique_ptr<TargetEntry>& e) {
+                                        return e->removed && !e->queued;
+                                    }),
+                     order_.end());
+        deadEntries_ = 0;
+        for (const auto& e : order_)
+            if (e->removed) ++deadEntries_;
+    }
     // Releasing last: destructors of released actions may call back into the manager, which
-    // then only marks; the loop below picks that up.
+    // then only marks; the settle() below picks that up.
     for (Action* a : toRelease) a->release();
     --busy_;
     settle();

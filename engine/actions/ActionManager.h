@@ -51,17 +51,25 @@ private:
         std::vector<Slot> slots;
         bool paused = false;
         bool removed = false;
+        bool queued = false;   // in dirty_, waiting for compact()
+        bool counted = false;  // removed and counted in deadEntries_
     };
 
     TargetEntry* entryFor(Node* target) const;
     void removeSlot(TargetEntry& entry, std::size_t index);
+    void markDirty(TargetEntry& entry);
     void compact();
     void settle();
 
     std::vector<std::unique_ptr<TargetEntry>> order_;
     std::unordered_map<Node*, TargetEntry*> index_;
     bool updating_ = false;
-    bool dirty_ = false;
+    // Entries with removed actions (or removed themselves): compact() visits only these, so
+    // removing many nodes one at a time costs each removal its own entry, not all of them.
+    std::vector<TargetEntry*> dirty_;
+    // Removed entries still in order_ (update() skips them); order_ is swept once they are
+    // half of it.
+    std::size_t deadEntries_ = 0;
     int busy_ = 0;
     bool freshAdded_ = false;
 };

@@ -7,6 +7,10 @@ namespace engine {
 class Application {
 public:
     virtual ~Application() = default;
+    // Called by the desktop window before it opens, with the picture decoder installed:
+    // start what can run beside the window's opening (decoding the first scene's pictures
+    // with TextureCache::decodeAhead). No scene exists yet; build none.
+    virtual void willLaunch() {}
     // Set up the director and run the first scene. False aborts start-up.
     virtual bool didFinishLaunching() = 0;
     // The app lost the foreground: stop the frame loop, pause music.

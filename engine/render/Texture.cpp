@@ -1,5 +1,14 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -62,6 +71,101 @@ std::vector<std::uint8_t> Texture::checkerPixels(int width, int height) {
     return px;
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+struct TextureCache::Ahead {};
+void TextureCache::decodeAhead(const std::vector<std::string>&) {}
+bool TextureCache::takeAhead(const std::string&, int&, int&, std::vector<std::uint8_t>&, bool&) {
+    return false;
+}
+#else
+struct TextureCache::Ahead {
+    struct Job {
+        std::string fullPath;
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        bool ok = false;
+        bool done = false;
+    };
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::map<std::string, Job> jobs;  // by asset path
+    std::vector<Job*> todo;
+    std::size_t next = 0;
+    std::vector<std::thread> workers;
+
+    ~Ahead() {
+        for (std::thread& t : workers) t.join();
+    }
+};
+
+void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
+    if (!decoder_ || paths.empty()) return;
+    if (ahead_) {
+        // One batch at a time: the last one is finished before a new one starts.
+        ahead_.reset();
+    }
+    auto ahead = std::make_unique<Ahead>();
+    for (const std::string& path : paths) {
+        if (path.empty() || textures_.count(path) || ahead->jobs.count(path)) continue;
+        const std::string full = Files::shared().fullPath(path);
+        if (!Files::shared().fileExists(full)) continue;  // get() reports it as usual
+        Ahead::Job& job = ahead->jobs[path];
+        job.fullPath = full;
+        ahead->todo.push_back(&job);
+    }
+    if (ahead->todo.empty()) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({ahead->todo.size(), 4, cores});
+    Ahead* a = ahead.get();
+    const Decoder decode = decoder_;
+    for (std::size_t i = 0; i < threads; ++i) {
+        a->workers.emplace_back([a, decode] {
+            for (;;) {
+                Ahead::Job* job = nullptr;
+                {
+                    std::lock_guard<std::mutex> lock(a->mutex);
+                    if (a->next >= a->todo.size()) return;
+                    job = a->todo[a->next++];
+                }
+                int w = 0, h = 0;
+                std::vector<std::uint8_t> rgba;
+                const bool ok = decode(job->fullPath, w, h, rgba);
+                std::lock_guard<std::mutex> lock(a->mutex);
+                job->w = w;
+                job->h = h;
+                job->rgba = std::move(rgba);
+                job->ok = ok;
+                job->done = true;
+                a->finished.notify_all();
+            }
+        });
+    }
+    ahead_ = std::move(ahead);
+}
+
+bool TextureCache::takeAhead(const std::string& path, int& w, int& h,
+                             std::vector<std::uint8_t>& rgba, bool& ok) {
+    if (!ahead_) return false;
+    Ahead& a = *ahead_;
+    std::unique_lock<std::mutex> lock(a.mutex);
+    auto it = a.jobs.find(path);
+    if (it == a.jobs.end()) return false;
+    a.finished.wait(lock, [&] { return it->second.done; });
+    w = it->second.w;
+    h = it->second.h;
+    rgba = std::move(it->second.rgba);
+    ok = it->second.ok;
+    a.jobs.erase(it);
+    const bool allTaken = a.jobs.empty();
+    lock.unlock();
+    if (allTaken) ahead_.reset();  // joins the threads, which have nothing left to do
+    return true;
+}
+#endif
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
 TextureCache& TextureCache::shared() {
     static auto* instance = new TextureCache();
     return *instance;
@@ -73,8 +177,14 @@ void TextureCache::setDecoder(Decoder decoder) {
 
 Texture* TextureCache::get(const std::string& path) {
     auto it = textures_.find(path);
-    if (it != textures_.end()) return it->second.get();
+    if (it != textures_.end()) {
+        it->second.lastUse = tick_;
+        return it->second.texture.get();
+    }
+    return load(path);
+}
 
+Texture* TextureCache::load(const std::string& path) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
     bool ok = false;
@@ -87,14 +197,24 @@ Texture* TextureCache::get(const std::string& path) {
         }
         log("Picture '%s' not loaded (no decoder); showing a placeholder", path.c_str());
     } else {
-        const std::string full = Files::shared().fullPath(path);
-        if (!Files::shared().fileExists(full)) {
+        // Decoded ahead (the file was found then), or read now.
+        bool decoded = false;
+        bool found = takeAhead(path, w, h, rgba, decoded);
+        if (!found) {
+            const std::string full = Files::shared().fullPath(path);
+            found = Files::shared().fileExists(full);
+            if (found) decoded = decoder_(full, w, h, rgba);
+        }
+        if (!found) {
             log("Picture '%s' not found; showing a placeholder", path.c_str());
-        } else if (!decoder_(full, w, h, rgba) || w <= 0 || h <= 0 ||
-                   rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
-            log("Picture '%s' could not be decoded; showing a placeholder", path.c_str());
         } else {
-            ok = true;
+            ++decodes_;
+            if (!decoded || w <= 0 || h <= 0 ||
+                rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
+                log("Picture '%s' could not be decoded; showing a placeholder", path.c_str());
+            } else {
+                ok = true;
+            }
         }
     }
     Texture* t = nullptr;
@@ -105,40 +225,54 @@ Texture* TextureCache::get(const std::string& path) {
         t = Texture::create(path, kPlaceholderSize, kPlaceholderSize,
                             Texture::checkerPixels(kPlaceholderSize, kPlaceholderSize), true);
     }
-    textures_[path].reset(t);
+    Entry& e = textures_[path];
+    e.texture.reset(t);
+    e.lastUse = tick_;
     return t;
 }
 
 Texture* TextureCache::addTextureFromPixels(const std::string& key, int width, int height,
                                             std::vector<std::uint8_t> rgba) {
     Texture* t = Texture::create(key, width, height, std::move(rgba));
-    textures_[key].reset(t);
+    Entry& e = textures_[key];
+    e.texture.reset(t);
+    e.lastUse = tick_;
     return t;
 }
 
 Texture* TextureCache::find(const std::string& key) const {
     auto it = textures_.find(key);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 void TextureCache::remove(const std::string& key) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return;
-    Retained<Texture> keep = it->second;  // released after the map is consistent
+    Retained<Texture> keep = it->second.texture;  // released after the map is consistent
     textures_.erase(it);
 }
 
 void TextureCache::purge() {
-    std::unordered_map<std::string, Retained<Texture>> old;
+    std::unordered_map<std::string, Entry> old;
     old.swap(textures_);
+    queue_.clear();
+    ahead_.reset();
+}
+
+bool TextureCache::unused(const Entry& e) {
+    const Texture* t = e.texture.get();
+    return t && t->referenceCount() == 1 && !t->isPlaceholder();
+}
+
+std::size_t TextureCache::bytesOf(const Entry& e) {
+    return e.texture ? e.texture->getPixels().size() : 0;
 }
 
 std::size_t TextureCache::purgeUnused() {
     std::vector<Retained<Texture>> dropped;  // released after the map is consistent
     for (auto it = textures_.begin(); it != textures_.end();) {
-        Texture* t = it->second.get();
-        if (t && t->referenceCount() == 1 && !t->isPlaceholder()) {
-            dropped.push_back(std::move(it->second));
+        if (unused(it->second)) {
+            dropped.push_back(std::move(it->second.texture));
             it = textures_.erase(it);
         } else {
             ++it;
@@ -147,9 +281,119 @@ std::size_t TextureCache::purgeUnused() {
     return dropped.size();
 }
 
+void TextureCache::keep(const std::string& path) {
+    get(path);
+    auto it = textures_.find(path);
+    if (it != textures_.end()) it->second.kept = true;
+}
+
+bool TextureCache::isKept(const std::string& key) const {
+    auto it = textures_.find(key);
+    return it != textures_.end() && it->second.kept;
+}
+
+void TextureCache::prefetch(const std::string& path, bool keep) {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) {
+        it->second.lastUse = tick_ + 1;
+        it->second.kept = it->second.kept || keep;
+        return;
+    }
+    for (Queued& q : queue_) {
+        if (q.path != path) continue;
+        q.keep = q.keep || keep;
+        return;
+    }
+    queue_.push_back(Queued{path, keep});
+}
+
+bool TextureCache::decodeFront() {
+    if (queue_.empty()) return false;
+    const Queued q = queue_.front();
+    queue_.erase(queue_.begin());
+    auto it = textures_.find(q.path);
+    const bool decoded = it == textures_.end();
+    if (decoded) {
+        // Not there yet (the browser build downloads the battle's data while the comic plays):
+        // no placeholder is cached for it, so a later get() or prefetch finds the real file.
+        if (!decoder_ || !Files::shared().fileExists(Files::shared().fullPath(q.path)))
+            return false;
+        load(q.path);
+        it = textures_.find(q.path);
+    }
+    it->second.lastUse = tick_ + 1;
+    it->second.kept = it->second.kept || q.keep;
+    return decoded;
+}
+
+std::size_t TextureCache::decodeQueued(double maxSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!queue_.empty()) {
+        // Pictures already cached cost nothing: they do not use up the frame's one.
+        if (!decodeFront()) continue;
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        if (spent.count() >= maxSeconds) break;
+    }
+    return queue_.size();
+}
+
+void TextureCache::decodeAllQueued() {
+    while (!queue_.empty()) decodeFront();
+}
+
+std::size_t TextureCache::trim() {
+    // What was decoded ahead for the first scene and not asked for by it goes now.
+    ahead_.reset();
+    // A new period of use begins: what the new scene holds is stamped as used now.
+    ++tick_;
+    std::size_t spare = 0;
+    std::vector<std::pair<std::uint64_t, const std::string*>> candidates;
+    for (auto& [key, e] : textures_) {
+        if (!unused(e)) {
+            e.lastUse = tick_;
+        } else if (!e.kept) {
+            spare += bytesOf(e);
+            candidates.emplace_back(e.lastUse, &key);
+        }
+    }
+    if (spare <= budget_) return 0;
+    std::sort(candidates.begin(), candidates.end(), [this](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        const std::size_t sa = bytesOf(textures_.at(*a.second));
+        const std::size_t sb = bytesOf(textures_.at(*b.second));
+        if (sa != sb) return sa > sb;
+        return *a.second < *b.second;
+    });
+    std::vector<Retained<Texture>> dropped;  // released after the map is consistent
+    for (const auto& c : candidates) {
+        if (spare <= budget_) break;
+        auto it = textures_.find(*c.second);
+        spare -= bytesOf(it->second);
+        dropped.push_back(std::move(it->second.texture));
+        textures_.erase(it);
+    }
+    return dropped.size();
+}
+
+std::size_t TextureCache::bytes() const {
+    std::size_t n = 0;
+    for (const auto& kv : textures_) n += bytesOf(kv.second);
+    return n;
+}
+
+std::size_t TextureCache::unusedBytes() const {
+    std::size_t n = 0;
+    for (const auto& kv : textures_)
+        if (unused(kv.second)) n += bytesOf(kv.second);
+    return n;
+}
+
 void TextureCache::reset() {
     purge();
     warnedNoDecoder_ = false;
+    budget_ = kDefaultBudget;
+    decodes_ = 0;
+    tick_ = 1;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,7 +44,10 @@ private:
     std::uint64_t id_ = 0;
 };
 
-// Pictures by asset path, decoded once and kept until purged.
+// Pictures by asset path, each decoded once for as long as it is cached. What a scene holds
+// stays; what nothing holds any more ("unused") stays too, within a byte budget, so the next
+// scenes find the pictures they share with the last ones already decoded. Pictures marked
+// kept (the effects and pictures every battle shows) are never dropped by trim().
 class TextureCache {
 public:
     // Fills w, h and rgba (RGBA8, top row first) from the file at fullPath; false when the
@@ -65,23 +69,90 @@ public:
     // The cached texture, or null; never loads.
     Texture* find(const std::string& key) const;
     void remove(const std::string& key);
-    // Drops every cached texture (those still in use live on with their users).
+    // Drops every cached texture, kept ones included (those still in use live on with their
+    // users).
     void purge();
-    // Drops the pictures nothing but the cache holds (placeholders stay, so a missing picture
-    // is still reported once). The director calls it after a scene switch has freed the old
-    // scene, so memory follows what is on screen instead of growing with every scene seen.
-    // Returns how many were dropped.
+    // Drops every picture nothing but the cache holds, kept ones included (placeholders stay,
+    // so a missing picture is still reported once). Returns how many were dropped.
     std::size_t purgeUnused();
-    // purge() and the warn-once flags; the decoder stays installed (the test harness).
+
+    // Marks `path` as kept for the life of the cache (until purge()); it is decoded now when
+    // it is not cached yet.
+    void keep(const std::string& path);
+    bool isKept(const std::string& key) const;
+    // Queues `path` to be decoded by a later decodeQueued(), unless it is cached already; with
+    // `keep`, it is kept once decoded. A file that is not there when its turn comes is
+    // skipped (no placeholder cached: it may still arrive, and get() reports it if not). A
+    // prefetched picture counts as used by the next scene, so the trim() of the next scene switch
+    // keeps it before anything the old scene used.
+    void prefetch(const std::string& path, bool keep = false);
+    // Decodes queued pictures, at least one when any is queued, until `maxSeconds` have been
+    // spent; returns how many are still queued. The director calls it once a frame, after
+    // drawing, with a few milliseconds.
+    std::size_t decodeQueued(double maxSeconds);
+    // Decodes every queued picture now.
+    void decodeAllQueued();
+    std::size_t queuedCount() const { return queue_.size(); }
+
+    // Starts decoding `paths` on a few threads of their own, while the caller goes on (the
+    // desktop opens its window meanwhile); get() then takes a picture from there, waiting for
+    // it if it is not done yet. Paths are resolved now, so the search paths may change after.
+    // Where there are no threads (the browser build) it does nothing. The decoder must be
+    // safe to call from other threads.
+    void decodeAhead(const std::vector<std::string>& paths);
+
+    // How many bytes of unused pictures trim() leaves cached.
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
+    // Called after a scene switch has freed the old scene: unused pictures that are not kept
+    // go, least recently used first (the largest first among equals), until the unused ones
+    // fit the budget. Returns how many were dropped.
+    std::size_t trim();
+
+    // purge(), the queue, the counters, the warn-once flags and the default budget; the
+    // decoder stays installed (the test harness).
     void reset();
     std::size_t size() const { return textures_.size(); }
+    // Pixel bytes of every cached picture, and of those only the cache holds.
+    std::size_t bytes() const;
+    std::size_t unusedBytes() const;
+    // Files decoded since the last reset (placeholders not counted): the measure of how well
+    // the cache works.
+    std::size_t decodeCount() const { return decodes_; }
 
     static constexpr int kPlaceholderSize = 32;
+    // The default budget: a battle's pictures besides the field (bosses, heroes, pop-ups and
+    // their buttons) fit, a field's backgrounds (2.4 MB each) mostly do not.
+    static constexpr std::size_t kDefaultBudget = std::size_t(6) << 20;
 
 private:
-    TextureCache() = default;
+    struct Entry {
+        Retained<Texture> texture;
+        std::uint64_t lastUse = 0;
+        bool kept = false;
+    };
+    TextureCache();
+    ~TextureCache();
+    Texture* load(const std::string& path);
+    // A picture decodeAhead() decoded, or false when it was not asked for there.
+    bool takeAhead(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& rgba,
+                   bool& ok);
+    static bool unused(const Entry& e);
+    static std::size_t bytesOf(const Entry& e);
+
     Decoder decoder_;
-    std::unordered_map<std::string, Retained<Texture>> textures_;
+    std::unordered_map<std::string, Entry> textures_;
+    struct Queued {
+        std::string path;
+        bool keep = false;
+    };
+    bool decodeFront();
+    std::vector<Queued> queue_;
+    struct Ahead;
+    std::unique_ptr<Ahead> ahead_;
+    std::size_t budget_ = kDefaultBudget;
+    std::uint64_t tick_ = 1;
+    std::size_t decodes_ = 0;
     bool warnedNoDecoder_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene/BitmapTextLabel.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -203,18 +204,31 @@ void BitmapTextLabel::layout() {
 void BitmapTextLabel::draw(Renderer& renderer, const Transform2D& toWorld) {
     if (placed_.empty() || getDisplayedOpacity() == 0) return;
     const Rgba color(getDisplayedColor(), getDisplayedOpacity());
-    // One call per page picture.
-    std::map<int, std::vector<const PlacedGlyph*>> byPage;
-    for (const auto& p : placed_) byPage[p.page].push_back(&p);
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-    for (const auto& [page, glyphs] : byPage) {
+    // One call per page picture, pages in ascending order, glyphs in text order within one.
+    std::vector<Vertex>& vertices = vertices_;
+    std::vector<std::uint16_t>& indices = indices_;
+    long long from = LLONG_MIN;  // every page below this one is drawn
+    for (;;) {
+        // The lowest page not drawn yet (a font has few pages, usually one).
+        bool found = false;
+        int page = 0;
+        for (const auto& p : placed_) {
+            if (p.page >= from && (!found || p.page < page)) {
+                page = p.page;
+                found = true;
+            }
+        }
+        if (!found) break;
+        from = static_cast<long long>(page) + 1;
+        const int thisPage = page;
         Texture* texture = font_->pageTexture(page);
         if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0) continue;
         const float tw = float(texture->getWidth()), th = float(texture->getHeight());
         vertices.clear();
         indices.clear();
-        for (const PlacedGlyph* p : glyphs) {
+        for (const PlacedGlyph& glyph : placed_) {
+            if (glyph.page != thisPage) continue;
+            const PlacedGlyph* p = &glyph;
             if (vertices.size() + 4 > 65535) break;
             const float u0 = p->source.minX() / tw, u1 = p->source.maxX() / tw;
             const float v0 = p->source.minY() / th, v1 = p->source.maxY() / th;

@@ -63,6 +63,9 @@ private:
     Vec2 imageOffset_;
     std::vector<PlacedGlyph> placed_;
     std::size_t lineCount_ = 0;
+    // One page's triangles, reused from draw to draw.
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint16_t> indices_;
 };
 
 // Code points of UTF-8 text; a malformed byte becomes U+FFFD.

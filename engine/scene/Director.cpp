@@ -16,6 +16,12 @@
 
 namespace engine {
 
+namespace {
+// At most this much of a frame goes to pictures decoded ahead (one picture at least, and the
+// largest, a full-screen background, takes about 10 ms in the browser).
+constexpr double kPrefetchSecondsPerFrame = 0.004;
+}  // namespace
+
 Director& Director::shared() {
     // Never destroyed: node destructors run during static teardown would otherwise reach a
     // director that is already gone.
@@ -32,6 +38,7 @@ void Director::runFirstScene(Scene* scene) {
         return;
     }
     running_.reset(scene);
+    sceneFrames_ = 0;
     scene->onEnter();
 }
 
@@ -52,14 +59,16 @@ void Director::switchScene() {
         old->cleanup();
     }
     running_ = incoming;
+    sceneFrames_ = 0;
     // The director's reference is normally the last one a scene has: the old scene and its
     // whole tree are freed here, before the new one enters, so the two never coexist.
     old.reset();
-    // What only the old scene used goes with it; the new scene already holds its own. Fonts
-    // and armature data first: a font holds its page pictures.
+    // Fonts and armature data only the old scene used go with it (a font holds its page
+    // pictures, so first). Pictures are trimmed to the cache's budget instead: the next
+    // scenes share most of theirs with this one, and a picture decoded again is a hitch.
     BitmapFont::purgeUnusedCache();
     for (const auto& purge : sceneSwitchPurges_) purge();
-    TextureCache::shared().purgeUnused();
+    TextureCache::shared().trim();
 #if defined(__GLIBC__)
     // The new scene's pictures were decoded while the old scene still held its own, so the
     // heap has just peaked and then freed a screenful of pixels. glibc keeps freed pages inside
@@ -143,6 +152,11 @@ void Director::frame(float dt, Renderer& renderer) {
         juice.advance(dt);
     }
     ReleasePool::current().drain();
+    // Pictures asked for ahead (the next scene's) are decoded a few milliseconds a frame,
+    // after the frame's own work, so they need not be decoded in the frame that builds or
+    // first shows that scene; never in a scene's first frame, which has its own pictures to
+    // send to the screen (the very first frame of all most of all).
+    if (sceneFrames_++ > 0) TextureCache::shared().decodeQueued(kPrefetchSecondsPerFrame);
 }
 
 void Director::reset() {

@@ -20,7 +20,9 @@ class Scene;
 //   3. scheduled updates (by priority) and timers,
 //   4. actions stepped,
 //   5. the running scene drawn through the renderer,
-//   6. the release pool drained.
+//   6. the release pool drained,
+//   7. pictures queued with TextureCache::prefetch decoded for a few milliseconds (not in
+//      a scene's first frame).
 // While paused, 3 and 4 are skipped; while the frame loop is stopped, frame() does nothing.
 class Director {
 public:
@@ -100,6 +102,7 @@ private:
     Size frameSize_{640, 960};
     float frameInterval_ = 1.0f / 60.0f;
     std::uint64_t frameCount_ = 0;
+    std::uint64_t sceneFrames_ = 0;  // frames drawn of the running scene
     Scheduler scheduler_;
 };
 

@@ -12,11 +12,14 @@ namespace {
 
 // Sits between the batch's sub-tree and the real renderer and merges consecutive calls
 // with the same texture and blend mode into one.
+// The buffers are the batch's own, kept from frame to frame: a steady frame allocates nothing.
 class MergingRenderer : public Renderer {
 public:
-    MergingRenderer(Renderer& out, std::size_t capacity) : out_(out) {
-        vertices_.reserve(capacity * 4);
-        indices_.reserve(capacity * 6);
+    MergingRenderer(Renderer& out, std::vector<Vertex>& vertices,
+                    std::vector<std::uint16_t>& indices)
+        : out_(out), vertices_(vertices), indices_(indices) {
+        vertices_.clear();
+        indices_.clear();
     }
     ~MergingRenderer() override { flush(); }
 
@@ -59,8 +62,8 @@ public:
 private:
     static constexpr std::size_t kMaxVertices = 65535;
     Renderer& out_;
-    std::vector<Vertex> vertices_;
-    std::vector<std::uint16_t> indices_;
+    std::vector<Vertex>& vertices_;
+    std::vector<std::uint16_t>& indices_;
     const Texture* texture_ = nullptr;
     BlendMode blend_ = BlendMode::Normal;
 };
@@ -86,6 +89,8 @@ bool SpriteBatch::initWithTexture(Texture* texture, std::size_t capacity) {
     ENGINE_ASSERT(texture != nullptr, "sprite batch needs a texture");
     texture_.reset(texture);
     capacity_ = capacity;
+    vertices_.reserve(capacity * 4);
+    indices_.reserve(capacity * 6);
     return true;
 }
 
@@ -98,7 +103,7 @@ void SpriteBatch::onChildAdded(Node* child) {
 
 void SpriteBatch::visit(Renderer& renderer, const Transform2D& parentToWorld) {
     if (!isVisible()) return;
-    MergingRenderer merged(renderer, capacity_);
+    MergingRenderer merged(renderer, vertices_, indices_);
     Node::visit(merged, parentToWorld);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -30,6 +33,9 @@ protected:
 private:
     Retained<Texture> texture_;
     std::size_t capacity_ = 0;
+    // The merged triangles of the last draw; kept so the next one reuses their memory.
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint16_t> indices_;
 };
 
 }  // namespace engine

@@ -61,7 +61,8 @@ void Streak::buildGeometry(const Transform2D& parentToWorld, std::vector<Vertex>
     vertices.clear();
     indices.clear();
     // The head follows the node between recorded points so the ribbon never lags.
-    std::vector<Point> pts(points_.begin(), points_.end());
+    std::vector<Point>& pts = scratchPoints_;
+    pts.assign(points_.begin(), points_.end());
     const Vec2 here = getPosition();
     if (!pts.empty() && pts.back().position != here) pts.push_back(Point{here, 0});
     if (pts.size() < 2) return;
@@ -105,12 +106,10 @@ void Streak::draw(Renderer& renderer, const Transform2D& toWorld) {
     if (getDisplayedOpacity() == 0 || points_.empty()) return;
     // Points live in the parent's space: undo this node's own transform.
     const Transform2D parentToWorld = getNodeToParentTransform().inverted().then(toWorld);
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-    buildGeometry(parentToWorld, vertices, indices);
-    if (indices.empty()) return;
-    renderer.drawTriangles(texture_.get(), vertices.data(), vertices.size(), indices.data(),
-                           indices.size(), blend_);
+    buildGeometry(parentToWorld, vertices_, indices_);
+    if (indices_.empty()) return;
+    renderer.drawTriangles(texture_.get(), vertices_.data(), vertices_.size(), indices_.data(),
+                           indices_.size(), blend_);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -63,6 +64,10 @@ private:
     Retained<Texture> texture_;
     BlendMode blend_ = BlendMode::Normal;
     std::deque<Point> points_;
+    // Reused from draw to draw, so a steady frame allocates nothing.
+    mutable std::vector<Point> scratchPoints_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint16_t> indices_;
 };
 
 }  // namespace engine

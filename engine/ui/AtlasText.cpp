@@ -78,8 +78,8 @@ void AtlasText::draw(Renderer& renderer, const Transform2D& toWorld) {
     // Indices are 16-bit: a long text goes out in batches of kGlyphsPerCall glyphs, each
     // indexed from its own first vertex, so none wraps round onto another glyph.
     const std::size_t glyphs = vertices_.size() / 4;
-    std::vector<Vertex> out;
-    std::vector<std::uint16_t> indices;
+    std::vector<Vertex>& out = drawn_;
+    std::vector<std::uint16_t>& indices = drawnIndices_;
     for (std::size_t first = 0; first < glyphs; first += kGlyphsPerCall) {
         const std::size_t count = std::min(kGlyphsPerCall, glyphs - first);
         out.assign(vertices_.begin() + std::ptrdiff_t(first * 4),

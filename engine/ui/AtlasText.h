@@ -46,6 +46,9 @@ private:
     unsigned char startChar_ = '0';
     std::size_t glyphCount_ = 0;
     std::vector<Vertex> vertices_;  // four per glyph, in the widget's own space
+    // One draw call's triangles in design space, reused from draw to draw.
+    std::vector<Vertex> drawn_;
+    std::vector<std::uint16_t> drawnIndices_;
 };
 
 }  // namespace engine::ui

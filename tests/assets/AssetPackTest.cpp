@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,26 @@ std::vector<std::string> codeAssetPaths(std::vector<std::string>& unknownPattern
                     p.replace(p.find("%d"), 2, std::to_string(field));
                     if (p.find("%d") != std::string::npos)
                         p.replace(p.find("%d"), 2, std::to_string(part));
+                    paths.insert(p);
+                }
+        } else if (lit == "data/imgs/boss_bullet_%02d.png") {
+            // the pictures a battle decodes ahead: every boss's shot and armature pictures
+            for (int boss = 1; boss <= 11; ++boss) {
+                char p[64];
+                std::snprintf(p, sizeof p, "data/imgs/boss_bullet_%02d.png", boss);
+                paths.insert(p);
+            }
+        } else if (lit == "data/imgs/boss_head_%02d.png") {
+            for (int boss = 1; boss <= 11; ++boss) {
+                char p[64];
+                std::snprintf(p, sizeof p, "data/imgs/boss_head_%02d.png", boss);
+                paths.insert(p);
+            }
+        } else if (lit == "data/guge/boss%02d/%s.png") {
+            for (int boss = 1; boss <= 11; ++boss)
+                for (const char* part : {"normal", "hit", "fear"}) {
+                    char p[64];
+                    std::snprintf(p, sizeof p, "data/guge/boss%02d/%s.png", boss, part);
                     paths.insert(p);
                 }
         } else if (lit == "data/imgs/ambient_%d.png") {

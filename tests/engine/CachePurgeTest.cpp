@@ -19,13 +19,15 @@ using namespace engine;
 
 namespace {
 
-// Memory follows what is on screen: at a scene switch the pictures, bitmap fonts and
-// armature data only the old scene used leave their caches, while whatever the new scene or
-// anything else still holds stays, and what was dropped loads again on demand.
+// Memory follows what is on screen: at a scene switch the bitmap fonts and armature data only
+// the old scene used leave their caches, and so do its pictures past the picture cache's
+// budget (none here: the budget is 0), while whatever the new scene or anything else still
+// holds stays, and what was dropped loads again on demand.
 class CachePurgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Files::shared().addSearchPath(DEMONSKY_FIXTURE_DIR);
+        TextureCache::shared().setBudget(0);
         // Known pictures without a decoder: the two armatures' and the font page.
         for (const char* path : {"armature/body.png", "armature/arm.png", "media/quadrants.png",
                                  "bmfont/digits.png", "old.png", "new.png"})

@@ -165,8 +165,9 @@ TEST_F(DirectorTest, ANodeOfTheReplacedSceneThatIsStillHeldKeepsNoActionsOrTimer
 
 // Memory follows what is on screen: after a switch the pictures only the old scene used are
 // dropped from the cache, while the new scene's, a held one and a placeholder stay.
-TEST_F(DirectorTest, ASceneSwitchDropsPicturesOnlyTheOldSceneUsed) {
+TEST_F(DirectorTest, ASceneSwitchDropsPicturesOnlyTheOldSceneUsedPastTheBudget) {
     TextureCache& cache = TextureCache::shared();
+    cache.setBudget(0);  // nothing unused is left cached
     auto pixels = [] { return std::vector<std::uint8_t>(4 * 4 * 4, 200); };
     Scene* first = Scene::create();
     first->addChild(

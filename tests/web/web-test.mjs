@@ -449,8 +449,11 @@ const servedOnline = served.length;
 await page.reload();
 const offlineFirst = await waitLine(/\[demonsky\] first frame/, 20000, since);
 s = offlineFirst ? await reach('menu', 20000) : await snap();
-check(offlineFirst !== null && s.scene === 'menu' && served.length === servedOnline,
-  `with the network off the game starts from the worker's copy (${s.scene})`);
+// The browser checks the worker's own script for an update on a reload, past the page's
+// offline switch; that is no file of the game.
+const servedOffline = served.slice(servedOnline).filter(r => !/\/sw\.js$/.test(r.path));
+check(offlineFirst !== null && s.scene === 'menu' && servedOffline.length === 0,
+  `with the network off the game starts from the worker's copy (${s.scene}${servedOffline.length ? '; fetched ' + servedOffline.map(r => r.path).join(' ') : ''})`);
 await context.setOffline(false);
 watch.offline = false;
 await context.close();

@@ -245,6 +245,10 @@ void Desktop::step(Renderer& renderer) {
 }
 
 int Desktop::run() {
+    // The first scene's pictures decode on other threads while the window opens (most of
+    // the time before the first frame can be shown).
+    installImageDecoder();
+    app_.willLaunch();
     if (!open()) return 2;
     input_.onTouch = [this](TouchPhase phase, const Vec2& p) {
         using K = DesktopOptions::InputKind;
@@ -268,11 +272,16 @@ int Desktop::run() {
         shutdownMedia();
         return 1;
     }
-    if (!options_.iconPath.empty()) setIcon(options_.iconPath);
+    // The icon waits for the first frame: it is not needed to show it.
+    bool iconSet = options_.iconPath.empty();
 
     NullRenderer skipped;
+    // The pass times reported to afterPresent are real time, whatever clock the loop runs on.
+    const double frequency = double(SDL_GetPerformanceFrequency());
     last_ = now();
-    pending_ = 0;
+    // The first step is due at once: waiting an interval before the first frame would only
+    // delay the window's first picture.
+    pending_ = director.frameInterval();
     std::int64_t drawn = 0;
     while (!quit_ && !director.hasEnded()) {
         SDL_Event e;
@@ -283,6 +292,7 @@ int Desktop::run() {
             pending_ = 0;
             continue;
         }
+        const Uint64 passStart = SDL_GetPerformanceCounter();
         while (SDL_PollEvent(&e)) handle(e);
         // Gone to the background in this batch: nothing more is simulated or shown.
         if (background_) continue;
@@ -331,7 +341,16 @@ int Desktop::run() {
             if (!options_.screenshotPath.empty()) saveScreenshot();
             quit_ = true;
         }
-        if (drewThisPass) SDL_RenderPresent(sdl_);
+        if (drewThisPass) {
+            SDL_RenderPresent(sdl_);
+            if (options_.afterPresent)
+                options_.afterPresent(steps_,
+                                      double(SDL_GetPerformanceCounter() - passStart) / frequency);
+            if (!iconSet) {
+                setIcon(options_.iconPath);
+                iconSet = true;
+            }
+        }
     }
     if (options_.beforeTeardown) options_.beforeTeardown(steps_);
     // Closing the window ends the game the same way its own exit button does; one more

@@ -52,6 +52,9 @@ struct DesktopOptions {
     // without a device) with what this returns when given it (automation: a counting
     // wrapper). Called once, before the app launches.
     std::function<std::unique_ptr<AudioBackend>(std::unique_ptr<AudioBackend>)> wrapAudio;
+    // Runs after each frame is presented, with the steps run so far and the seconds the pass
+    // took from reading events to the present returning (start-up and hitch measurements).
+    std::function<void(std::int64_t steps, double passSeconds)> afterPresent;
     // Runs once the loop is over, before the scene is torn down, with the steps run.
     std::function<void(std::int64_t steps)> beforeTeardown;
 };

@@ -10,9 +10,29 @@
 
 namespace engine::sdl {
 
+namespace {
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return s.size() >= n && SDL_strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+// The game's pictures are PNG: read those as PNG straight away instead of asking every
+// format SDL_image knows whether the file is one of its (a dozen seeks and reads a picture).
+SDL_Surface* loadPicture(const std::string& fullPath) {
+    if (!endsWith(fullPath, ".png")) return IMG_Load(fullPath.c_str());
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (!file) return nullptr;
+    SDL_Surface* s = IMG_LoadPNG_RW(file);
+    SDL_RWclose(file);
+    return s;
+}
+
+}  // namespace
+
 bool decodeImage(const std::string& fullPath, int& width, int& height,
                  std::vector<std::uint8_t>& rgba) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    SDL_Surface* loaded = loadPicture(fullPath);
     if (!loaded) return false;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -51,6 +71,9 @@ bool savePng(const std::string& path, int width, int height,
 }
 
 void installImageDecoder() {
+    // The PNG reader starts once, here, not inside the first decode: pictures may be decoded
+    // on several threads at once (TextureCache::decodeAhead).
+    IMG_Init(IMG_INIT_PNG);
     TextureCache::shared().setDecoder(&decodeImage);
 }
 

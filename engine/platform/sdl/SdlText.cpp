@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/render/TextWrap.h"
 
 namespace engine::sdl {
@@ -31,10 +32,14 @@ struct FontKey {
 struct FontCache {
     std::map<FontKey, TTF_Font*> open;
     std::set<std::string> bad;
+    // Each font file's bytes, read once: the fonts of every size and outline read their
+    // glyphs from here instead of seeking and reading the file for each glyph drawn.
+    std::map<std::string, std::vector<std::uint8_t>> files;
     void closeAll() {
         for (auto& entry : open) TTF_CloseFont(entry.second);
         open.clear();
         bad.clear();
+        files.clear();
         if (TTF_WasInit()) TTF_Quit();
     }
     ~FontCache() { closeAll(); }
@@ -62,7 +67,15 @@ TTF_Font* fontFor(const std::string& path, int size, int outline) {
         log("Text: SDL_ttf cannot start: %s", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
+    std::vector<std::uint8_t>& bytes = sdl::cache().files[path];
+    if (bytes.empty()) bytes = Files::shared().readBytes(path);
+    TTF_Font* font = nullptr;
+    if (!bytes.empty()) {
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        font = memory ? TTF_OpenFontIndexRW(memory, 1, size, 0) : nullptr;
+    } else {
+        SDL_SetError("the file is missing or cannot be read");
+    }
     if (!font) {
         badFonts().insert(path);
         log("Text: cannot open font '%s': %s", path.c_str(), TTF_GetError());

@@ -101,6 +101,7 @@ WebRenderer::~WebRenderer() {
         Texture::setReleaseHook({});
     }
     for (auto& t : textures_) glDeleteTextures(1, &t.second.id);
+    for (auto& c : composites_) glDeleteTextures(1, &c.second);
 }
 
 void WebRenderer::onTextureReleased(std::uint64_t id) {
@@ -109,6 +110,16 @@ void WebRenderer::onTextureReleased(std::uint64_t id) {
 
 void WebRenderer::forget(std::uint64_t id) {
     failed_.erase(id);
+    if (held_ && held_->getId() == id) held_ = nullptr;
+    for (auto c = composites_.begin(); c != composites_.end();) {
+        if (c->first.first == id || c->first.second == id) {
+            if (batchTexture_ == c->second) flush();
+            glDeleteTextures(1, &c->second);
+            c = composites_.erase(c);
+        } else {
+            ++c;
+        }
+    }
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     if (batchTexture_ == it->second.id) flush();
@@ -120,6 +131,7 @@ void WebRenderer::beginFrame(int width, int height, const Rgba& clear) {
     width_ = width;
     height_ = height;
     calls_ = 0;
+    held_ = nullptr;
     clips_.clear();
     clippedOut_ = false;
     glViewport(0, 0, width, height);
@@ -141,7 +153,52 @@ void WebRenderer::beginFrame(int width, int height, const Rgba& clear) {
 }
 
 void WebRenderer::endFrame() {
+    releaseHeldLayer();
     flush();
+}
+
+bool WebRenderer::isFullScreenLayer(const Texture* texture, const Vertex* v, std::size_t n,
+                                    std::size_t indexCount, BlendMode blend) const {
+    if (!texture || n != 4 || indexCount != 6 || blend != BlendMode::Normal || !clips_.empty())
+        return false;
+    const float w = design_.width, h = design_.height;
+    constexpr float kEps = 1e-3f;
+    bool left = false, right = false, bottom = false, top = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Rgba& c = v[i].color;
+        if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+        const bool atLeft = std::fabs(v[i].x) < kEps, atRight = std::fabs(v[i].x - w) < kEps;
+        const bool atBottom = std::fabs(v[i].y) < kEps, atTop = std::fabs(v[i].y - h) < kEps;
+        if (!(atLeft || atRight) || !(atBottom || atTop)) return false;
+        // The whole picture, upright: u from 0 at the left, v from 0 at the top.
+        if (std::fabs(v[i].u - (atRight ? 1.0f : 0.0f)) > kEps) return false;
+        if (std::fabs(v[i].v - (atTop ? 0.0f : 1.0f)) > kEps) return false;
+        left = left || atLeft;
+        right = right || atRight;
+        bottom = bottom || atBottom;
+        top = top || atTop;
+    }
+    return left && right && bottom && top;
+}
+
+void WebRenderer::releaseHeldLayer() {
+    if (!held_) return;
+    const Texture* t = held_;
+    held_ = nullptr;
+    submit(t, heldVertices_, 4, heldIndices_, 6, BlendMode::Normal);
+}
+
+unsigned WebRenderer::uploadPixels(const std::uint8_t* rgba, int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
 }
 
 const WebRenderer::GpuTexture* WebRenderer::textureFor(const Texture* texture) {
@@ -179,6 +236,63 @@ void WebRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
                                 std::size_t vertexCount, const std::uint16_t* indices,
                                 std::size_t indexCount, BlendMode blend) {
     if (clippedOut_ || vertexCount == 0 || indexCount < 3) return;
+    const bool layer = isFullScreenLayer(texture, vertices, vertexCount, indexCount, blend) &&
+                       std::all_of(indices, indices + indexCount,
+                                   [vertexCount](std::uint16_t i) { return i < vertexCount; });
+    if (held_) {
+        const Texture* under = held_;
+        if (layer && texture->getWidth() == under->getWidth() &&
+            texture->getHeight() == under->getHeight()) {
+            const auto key = std::make_pair(under->getId(), texture->getId());
+            auto it = composites_.find(key);
+            if (it == composites_.end()) {
+                // Straight alpha over an opaque picture, rounded as the blend unit does.
+                const auto& a = under->getPixels();
+                const auto& b = texture->getPixels();
+                std::vector<std::uint8_t> out(a.size());
+                for (std::size_t p = 0; p + 3 < a.size(); p += 4) {
+                    const unsigned alpha = b[p + 3];
+                    for (int k = 0; k < 3; ++k)
+                        out[p + k] =
+                            std::uint8_t((b[p + k] * alpha + a[p + k] * (255 - alpha) + 127) / 255);
+                    out[p + 3] = 255;
+                }
+                it = composites_
+                         .emplace(key, uploadPixels(out.data(), texture->getWidth(),
+                                                    texture->getHeight()))
+                         .first;
+            }
+            held_ = nullptr;
+            if (it->second != batchTexture_ || batchBlend_ != BlendMode::Normal || !batchOpaque_ ||
+                vertices_.size() + 4 > 65535) {
+                flush();
+                batchTexture_ = it->second;
+                batchBlend_ = BlendMode::Normal;
+                batchOpaque_ = true;
+            }
+            const auto base = static_cast<std::uint16_t>(vertices_.size());
+            for (const Vertex& v : heldVertices_)
+                vertices_.push_back(GpuVertex{v.x, v.y, v.u, v.v, 255, 255, 255, 255});
+            for (std::uint16_t i : heldIndices_)
+                indices_.push_back(static_cast<std::uint16_t>(base + i));
+            return;
+        }
+        releaseHeldLayer();
+    }
+    if (layer) {
+        const GpuTexture* t = textureFor(texture);
+        if (t && t->opaque) {
+            held_ = texture;
+            std::copy(vertices, vertices + 4, heldVertices_);
+            std::copy(indices, indices + 6, heldIndices_);
+            return;
+        }
+    }
+    submit(texture, vertices, vertexCount, indices, indexCount, blend);
+}
+
+void WebRenderer::submit(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
+                         const std::uint16_t* indices, std::size_t indexCount, BlendMode blend) {
     unsigned gl = white_;
     bool opaque = blend == BlendMode::Normal;
     if (texture) {
@@ -250,6 +364,7 @@ void WebRenderer::flush() {
 }
 
 void WebRenderer::pushClip(const Rect& designRect) {
+    releaseHeldLayer();
     flush();
     const float sx = design_.width > 0 ? width_ / design_.width : 1;
     const float sy = design_.height > 0 ? height_ / design_.height : 1;
@@ -268,6 +383,7 @@ void WebRenderer::pushClip(const Rect& designRect) {
 }
 
 void WebRenderer::popClip() {
+    releaseHeldLayer();
     flush();
     if (!clips_.empty()) clips_.pop_back();
     applyClip();

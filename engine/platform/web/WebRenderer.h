@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -41,6 +43,16 @@ private:
     };
     void flush();
     void applyClip();
+    // The drawing itself, after the full-screen layers had their chance to merge.
+    void submit(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
+                const std::uint16_t* indices, std::size_t indexCount, BlendMode blend);
+    // A picture drawn over the whole canvas, plain: one quad, white, opaque, normal blend,
+    // the whole picture from corner to corner.
+    bool isFullScreenLayer(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
+                           std::size_t indexCount, BlendMode blend) const;
+    // The held opaque layer, drawn as it is (nothing merged with it).
+    void releaseHeldLayer();
+    unsigned uploadPixels(const std::uint8_t* rgba, int w, int h);
     void forget(std::uint64_t textureId);
     static void onTextureReleased(std::uint64_t textureId);
 
@@ -66,6 +78,14 @@ private:
     bool clippedOut_ = false;
     std::size_t calls_ = 0;
     bool warnedIndices_ = false;
+    // Full-screen layers: an opaque one is held back for one call; when the next call is a
+    // full-screen layer of the same size drawn over it, the two are drawn as one opaque
+    // picture, composed once and kept (the battlefield's sky and mountains): one full-screen
+    // fill without blending instead of one without and one with.
+    const Texture* held_ = nullptr;
+    Vertex heldVertices_[4];
+    std::uint16_t heldIndices_[6];
+    std::map<std::pair<std::uint64_t, std::uint64_t>, unsigned> composites_;
 };
 
 }  // namespace engine::web
