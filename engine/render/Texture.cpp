@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace engine {
 
@@ -86,13 +87,18 @@ Texture* TextureCache::get(const std::string& path) {
             warnedNoDecoder_ = true;
         }
         log("Picture '%s' not loaded (no decoder); showing a placeholder", path.c_str());
+    } else if (!Files::shared().isInsideAssetRoot(path)) {
+        log("Picture '%s' is outside the game's assets; refused, showing a placeholder",
+            path.c_str());
     } else {
         const std::string full = Files::shared().fullPath(path);
         if (!Files::shared().fileExists(full)) {
             log("Picture '%s' not found; showing a placeholder", path.c_str());
         } else if (!decoder_(full, w, h, rgba) || w <= 0 || h <= 0 ||
                    rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
-            log("Picture '%s' could not be decoded; showing a placeholder", path.c_str());
+            const std::string& why = picture::lastRefusal();
+            log("Picture '%s' could not be decoded%s%s%s; showing a placeholder", path.c_str(),
+                why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
         } else {
             ok = true;
         }

@@ -12,6 +12,7 @@
 #include "engine/render/TextRaster.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/TextLabel.h"
+#include "tests/ScopedAssetRoot.h"
 #include "tests/engine/RecordingRenderer.h"
 
 using namespace engine;
@@ -21,6 +22,7 @@ namespace {
 struct TextureAndText : ::testing::Test {
     // Empty caches and fresh warn-once flags, whatever ran before.
     Harness harness;
+    ScopedAssetRoot fixtures{DEMONSKY_FIXTURE_DIR};
     std::vector<std::string> lines;
     void SetUp() override {
         TextureCache::shared().setDecoder(nullptr);

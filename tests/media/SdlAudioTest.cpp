@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
+#include "tests/ScopedAssetRoot.h"
 
 using engine::sdl::SdlAudioBackend;
 
@@ -36,6 +37,7 @@ std::unique_ptr<engine::AudioBackend> open(SdlAudioBackend*& sdl) {
 }  // namespace
 
 TEST(SdlAudio, PlaysWavEffectsAndMp3MusicWithPauseResumeAndVolume) {
+    ScopedAssetRoot fixtures(kFixtures);
     SdlAudioBackend* sdl = nullptr;
     auto backend = open(sdl);
     ASSERT_NE(sdl, nullptr);

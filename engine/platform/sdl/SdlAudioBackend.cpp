@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/SoundCheck.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -87,11 +88,42 @@ void SdlAudioBackend::reportMissingOnce(const std::string& path, const char* wha
         log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), Mix_GetError());
 }
 
+bool SdlAudioBackend::readChecked(const std::string& path, const char* what,
+                                  std::vector<std::uint8_t>& bytes, SoundInfo& info) {
+    std::string why;
+    Files& files = Files::shared();
+    if (!files.isInsideAssetRoot(path)) {
+        why = "outside the game's assets";
+    } else {
+        Files::ReadStatus status;
+        bytes = files.readBytes(files.fullPath(path), Files::kMaxAssetBytes, &status);
+        if (bytes.empty() && status == Files::ReadStatus::Missing) {
+            why = "not found";
+        } else if (bytes.empty() && status != Files::ReadStatus::Ok) {
+            reported_.insert(path);  // Files has said why
+            return false;
+        } else if (sound::inspect(path, bytes.data(), bytes.size(), info, why)) return true;
+    }
+    bytes.clear();
+    if (reported_.insert(path).second)
+        log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), why.c_str());
+    return false;
+}
+
 void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     stopMusic();
     if (reported_.count(path)) return;
-    music_ = Mix_LoadMUS(Files::shared().fullPath(path).c_str());
+    SoundInfo info;
+    if (!readChecked(path, "music", musicBytes_, info)) return;
+    // Told the format the file was checked as, so the mixer never guesses one; it streams
+    // from musicBytes_, which lives as long as the music.
+    const Mix_MusicType type = info.format == SoundInfo::Format::Wav   ? MUS_WAV
+                               : info.format == SoundInfo::Format::Mp3 ? MUS_MP3
+                                                                       : MUS_OGG;
+    SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
+    music_ = rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
     if (!music_) {
+        musicBytes_.clear();
         reportMissingOnce(path, "music");
         return;
     }
@@ -105,6 +137,7 @@ void SdlAudioBackend::stopMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_.clear();
 }
 
 void SdlAudioBackend::pauseMusic() {
@@ -124,7 +157,11 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     if (found != chunks_.end()) return found->second;
     // A file that failed once is not read again on every shot.
     if (reported_.count(path)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(Files::shared().fullPath(path).c_str());
+    std::vector<std::uint8_t> bytes;
+    SoundInfo info;
+    if (!readChecked(path, "effect", bytes, info)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
         reportMissingOnce(path, "effect");
         return nullptr;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/SoundCheck.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -42,10 +45,15 @@ private:
     SdlAudioBackend() = default;
     Mix_Chunk* chunkFor(const std::string& path);
     void reportMissingOnce(const std::string& path, const char* what);
+    // The file's bytes when it is a sound the mixer may see (sound::inspect); otherwise
+    // false, with one log line per path.
+    bool readChecked(const std::string& path, const char* what, std::vector<std::uint8_t>& bytes,
+                     SoundInfo& info);
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_set<std::string> reported_;
     Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> musicBytes_;  // what music_ streams from
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 // clang-format off
@@ -147,8 +151,13 @@ EM_JS(void, ds_audio_hidden, (int hidden), {
 namespace engine::web {
 
 namespace {
+// Empty (nothing is fetched) for a name outside the game's assets, said once per name.
 std::string resolve(const std::string& path) {
-    return Files::shared().fullPath(path);
+    if (Files::shared().isInsideAssetRoot(path)) return Files::shared().fullPath(path);
+    static std::set<std::string> refused;
+    if (refused.insert(path).second)
+        log("Audio: cannot load \"%s\": outside the game's assets", path.c_str());
+    return std::string();
 }
 }  // namespace
 
@@ -158,7 +167,10 @@ std::unique_ptr<AudioBackend> WebAudioBackend::create() {
 }
 
 void WebAudioBackend::playMusic(const std::string& path, bool loop) {
-    ds_music_play(resolve(path).c_str(), loop ? 1 : 0);
+    if (const std::string p = resolve(path); !p.empty())
+        ds_music_play(p.c_str(), loop ? 1 : 0);
+    else
+        ds_music_stop();
 }
 void WebAudioBackend::stopMusic() {
     ds_music_stop();
@@ -174,10 +186,10 @@ void WebAudioBackend::setMusicVolume(float volume) {
 }
 void WebAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
-    ds_effect_play(resolve(path).c_str(), loop ? 1 : 0, pitch, pan, gain);
+    if (const std::string p = resolve(path); !p.empty()) ds_effect_play(p.c_str(), loop ? 1 : 0, pitch, pan, gain);
 }
 void WebAudioBackend::preloadEffect(const std::string& path) {
-    ds_effect_preload(resolve(path).c_str());
+    if (const std::string p = resolve(path); !p.empty()) ds_effect_preload(p.c_str());
 }
 void WebAudioBackend::setEffectsVolume(float volume) {
     ds_effects_volume(volume);
