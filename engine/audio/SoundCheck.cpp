@@ -36,7 +36,7 @@ bool inspectWav(const std::uint8_t* d, std::size_t n, SoundInfo& info, std::stri
     std::size_t at = 12;
     unsigned blockAlign = 0;
     bool sawFormat = false;
-    while (n - at >= 8) {
+    while (at < n && n - at >= 8) {  // the pad byte may step past the end
         const std::uint8_t* id = d + at;
         const std::size_t len = le32(d + at + 4);
         const std::uint8_t* body = d + at + 8;
@@ -61,10 +61,11 @@ bool inspectWav(const std::uint8_t* d, std::size_t n, SoundInfo& info, std::stri
             sawFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (!sawFormat) return fail(why, "its sound data comes before its format");
-            // A data length past the end is read as far as the file goes, as the mixer does.
-            const std::size_t have = len < left ? len : left;
-            if (have < blockAlign) return fail(why, "it holds no sound");
-            const double seconds = double(have) / (double(info.rate) * blockAlign);
+            // A length past the end of the file is refused: the mixer allocates what the
+            // chunk claims before it reads (a 370-byte file asked for 2.5 GB).
+            if (len > left) return fail(why, "its sound data runs past the end of the file");
+            if (len < blockAlign) return fail(why, "it holds no sound");
+            const double seconds = double(len) / (double(info.rate) * blockAlign);
             if (seconds > kMaxSeconds) return fail(why, "it is longer than a game's sound may be");
             return true;
         }
@@ -105,6 +106,7 @@ bool inspectMp3(const std::uint8_t* d, std::size_t n, SoundInfo& info, std::stri
     const std::size_t frame = mp3Frame(d + at, info);
     if (frame < 4) return fail(why, "it is named .mp3 but is not an MP3 file");
     if (!rateAndChannelsFit(info, why)) return false;
+    if (n - at < frame) return fail(why, "it is cut short inside its first MP3 frame");
     SoundInfo next;
     if (n - at >= frame + 4 && (mp3Frame(d + at + frame, next) == 0 || next.rate != info.rate))
         return fail(why, "its MP3 frames are garbled");

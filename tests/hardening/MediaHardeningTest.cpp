@@ -230,10 +230,18 @@ TEST_F(MediaHardening, DamagedSoundsAreRefusedBeforeTheMixerSeesThem) {
     put32le(ogg, 44100);
     ogg.resize(ogg.size() + 20, 0);
 
+    Bytes odd = bytes("RIFF");
+    put32le(odd, 13);
+    odd.insert(odd.end(), {'W', 'A', 'V', 'E', 'j', 'u', 'n', 'k', 1, 0, 0, 0, 0});  // no pad byte
+    Bytes claims = wav(1, 1, 22050, 16, 160);
+    claims[40] = 0xAE, claims[41] = 0x33, claims[42] = 0x96, claims[43] = 0x96;
+
     const struct {
         const char* name;
         Bytes file;
     } cases[] = {
+        {"claims.wav", claims},                         // 370 bytes asking for 2.5 GB (fuzzer)
+        {"odd.wav", odd},                               // read past the end (fuzzer)
         {"flac.WAV", flac},                             // segfault in battle
         {"silent.wav", wav(1, 0, 44100, 16, 100)},      // floating-point exception
         {"aiff.wav", aiff},                             // the same, as AIFF

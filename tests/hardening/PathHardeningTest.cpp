@@ -22,6 +22,7 @@
 #include "engine/armature/ArmatureData.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
+#include "engine/platform/sdl/SdlImage.h"
 #include "engine/render/Texture.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,7 @@ TEST_F(PathHardening, AssetNamesFromFilesNeverLeaveTheAssetRoot) {
     for (const auto& n : names) EXPECT_EQ(files.isInsideAssetRoot(n.name), n.inside) << n.name;
 
     // Where those names are used: pictures, armatures, sounds. One line each, nothing opened.
+    engine::sdl::installImageDecoder();
     for (const std::string bad : {"/etc/passwd", "../../etc/hostname"}) {
         SCOPED_TRACE(bad);
         logLines_.clear();

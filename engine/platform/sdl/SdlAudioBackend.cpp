@@ -77,6 +77,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
+    if (musicRw_) SDL_RWclose(musicRw_);
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     Mix_CloseAudio();
     Mix_Quit();
@@ -120,9 +121,12 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     const Mix_MusicType type = info.format == SoundInfo::Format::Wav   ? MUS_WAV
                                : info.format == SoundInfo::Format::Mp3 ? MUS_MP3
                                                                        : MUS_OGG;
-    SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
-    music_ = rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
+    // Closed by us, not by the mixer, which leaks it on some failures.
+    musicRw_ = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
+    music_ = musicRw_ ? Mix_LoadMUSType_RW(musicRw_, type, 0) : nullptr;
     if (!music_) {
+        if (musicRw_) SDL_RWclose(musicRw_);
+        musicRw_ = nullptr;
         musicBytes_.clear();
         reportMissingOnce(path, "music");
         return;
@@ -137,6 +141,8 @@ void SdlAudioBackend::stopMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    if (musicRw_) SDL_RWclose(musicRw_);
+    musicRw_ = nullptr;
     musicBytes_.clear();
 }
 
@@ -161,7 +167,8 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     SoundInfo info;
     if (!readChecked(path, "effect", bytes, info)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);  // by us: the mixer leaks it on some failures
     if (!chunk) {
         reportMissingOnce(path, "effect");
         return nullptr;
@@ -204,6 +211,13 @@ int SdlAudioBackend::playingEffects() const {
 }
 int SdlAudioBackend::musicVolumeLevel() const {
     return Mix_VolumeMusic(-1);
+}
+
+void SdlAudioBackend::clearCaches() {
+    Mix_HaltChannel(-1);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    chunks_.clear();
+    reported_.clear();
 }
 
 void installAudio() {

@@ -11,6 +11,7 @@
 #include "engine/audio/SoundCheck.h"
 
 struct Mix_Chunk;
+struct SDL_RWops;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine::sdl {
@@ -40,6 +41,9 @@ public:
     int playingEffects() const;
     std::size_t cachedEffects() const { return chunks_.size(); }
     int musicVolumeLevel() const;  // SDL_mixer's 0..128
+    // Frees every cached effect (halting all voices) and forgets which paths failed, so the
+    // next request reads its file again (the fuzz target, between inputs).
+    void clearCaches();
 
 private:
     SdlAudioBackend() = default;
@@ -53,7 +57,8 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_set<std::string> reported_;
     Mix_Music* music_ = nullptr;
-    std::vector<std::uint8_t> musicBytes_;  // what music_ streams from
+    std::vector<std::uint8_t> musicBytes_;  // what music_ streams from, through musicRw_
+    SDL_RWops* musicRw_ = nullptr;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 
