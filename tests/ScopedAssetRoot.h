@@ -10,7 +10,8 @@
 // every search path are refused).
 class ScopedAssetRoot {
 public:
-    explicit ScopedAssetRoot(const std::string& dir) : saved_(engine::Files::shared().searchPaths()) {
+    explicit ScopedAssetRoot(const std::string& dir)
+        : saved_(engine::Files::shared().searchPaths()) {
         engine::Files::shared().addSearchPath(dir);
     }
     ~ScopedAssetRoot() {

@@ -29,20 +29,36 @@ bool rateAndChannelsFit(const SoundInfo& info, std::string& why) {
     return true;
 }
 
-// RIFF/WAVE with a PCM or float format chunk before its data chunk.
+// Chunks a WAV may carry besides its format and data; the mixers' readers skip them. Others
+// (loop points in "smpl", say) are read by some of them and are refused.
+bool harmlessChunk(const std::uint8_t* id) {
+    static const char* const kSkipped[] = {"LIST", "fact", "JUNK", "junk", "PAD ",
+                                           "bext", "cue ", "id3 ", "ID3 "};
+    for (const char* k : kSkipped)
+        if (std::memcmp(id, k, 4) == 0) return true;
+    return false;
+}
+
+// RIFF/WAVE: every chunk inside the file, of even length (readers disagree about the pad
+// byte after an odd one, so one reader's "next chunk" is another's data), one PCM or float
+// format chunk before one data chunk, nothing else but harmless chunks.
 bool inspectWav(const std::uint8_t* d, std::size_t n, SoundInfo& info, std::string& why) {
     if (n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
         return fail(why, "it is named .wav but is not a WAV file");
     std::size_t at = 12;
     unsigned blockAlign = 0;
-    bool sawFormat = false;
-    while (at < n && n - at >= 8) {  // the pad byte may step past the end
+    bool sawFormat = false, sawData = false;
+    while (n - at >= 8) {
         const std::uint8_t* id = d + at;
         const std::size_t len = le32(d + at + 4);
         const std::uint8_t* body = d + at + 8;
         const std::size_t left = n - at - 8;
+        // A length past the end is refused too: the mixer allocates what a data chunk claims
+        // before it reads (a 370-byte file asked for 2.5 GB).
+        if (len > left) return fail(why, "a chunk runs past the end of the file");
+        if (len & 1) return fail(why, "a chunk has an odd length");
         if (std::memcmp(id, "fmt ", 4) == 0) {
-            if (sawFormat || len < 16 || left < len) return fail(why, "its format chunk is malformed");
+            if (sawFormat || len < 16) return fail(why, "its format chunk is malformed");
             unsigned tag = le16(body);
             const unsigned bits = le16(body + 14);
             if (tag == 0xFFFE) {  // extensible: the sub-format's first two bytes are the tag
@@ -61,25 +77,26 @@ bool inspectWav(const std::uint8_t* d, std::size_t n, SoundInfo& info, std::stri
             sawFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (!sawFormat) return fail(why, "its sound data comes before its format");
-            // A length past the end of the file is refused: the mixer allocates what the
-            // chunk claims before it reads (a 370-byte file asked for 2.5 GB).
-            if (len > left) return fail(why, "its sound data runs past the end of the file");
+            if (sawData) return fail(why, "it has two data chunks");
             if (len < blockAlign) return fail(why, "it holds no sound");
             const double seconds = double(len) / (double(info.rate) * blockAlign);
             if (seconds > kMaxSeconds) return fail(why, "it is longer than a game's sound may be");
-            return true;
+            sawData = true;
+        } else if (!harmlessChunk(id)) {
+            return fail(why, "it carries a chunk the game does not read");
         }
-        if (left < len) break;
-        at += 8 + len + (len & 1);
+        at += 8 + len;
     }
-    return fail(why, sawFormat ? "it holds no sound" : "it has no format chunk");
+    if (!sawData) return fail(why, sawFormat ? "it holds no sound" : "it has no format chunk");
+    return true;
 }
 
 // One MPEG audio layer III frame header; its length in bytes (0 when it is not one).
 std::size_t mp3Frame(const std::uint8_t* p, SoundInfo& info) {
-    static const int kRates[3][3] = {{11025, 12000, 8000}, {22050, 24000, 16000},
-                                     {44100, 48000, 32000}};
-    static const int kKbps1[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int kRates[3][3] = {
+        {11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    static const int kKbps1[15] = {0,   32,  40,  48,  56,  64,  80, 96,
+                                   112, 128, 160, 192, 224, 256, 320};
     static const int kKbps2[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
     if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return 0;
     const int version = (p[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1

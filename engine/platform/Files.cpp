@@ -161,9 +161,8 @@ std::string Files::readText(const std::string& name, std::size_t maxBytes,
 }
 
 bool Files::writeAtomically(const std::string& path, const void* data, std::size_t size) const {
-    return writeAtomically(path, [&](std::FILE* f) {
-        return size == 0 || std::fwrite(data, 1, size, f) == size;
-    });
+    return writeAtomically(
+        path, [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; });
 }
 
 namespace {

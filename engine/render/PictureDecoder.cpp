@@ -69,8 +69,8 @@ bool inspectPng(const std::uint8_t* d, std::size_t n, PictureHeader& h, std::str
             if (len != 13) return fail(why, "the PNG header is malformed");
             const unsigned depth = body[8], colour = body[9];
             const bool depthOk =
-                (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 ||
-                                 depth == 16)) ||
+                (colour == 0 &&
+                 (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
                 (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
                 ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
             if (!depthOk || body[10] != 0 || body[11] != 0 || body[12] > 1)
@@ -100,13 +100,14 @@ bool inspectJpeg(const std::uint8_t* d, std::size_t n, PictureHeader& h, std::st
         while (at < n && d[at] == 0xFF && at + 1 < n && d[at + 1] == 0xFF) ++at;  // fill bytes
         if (n - at < 4 || d[at] != 0xFF) return fail(why, "the JPEG file is cut short or garbled");
         const unsigned marker = d[at + 1];
-        if (marker == 0xD8 || marker == 0xD9 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0x01 ||
+            (marker >= 0xD0 && marker <= 0xD7))
             return fail(why, "the JPEG file is cut short or garbled");
         const unsigned len = be16(d + at + 2);
         if (len < 2 || n - at - 2 < len) return fail(why, "the JPEG file is cut short");
         const std::uint8_t* body = d + at + 4;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                           marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (sawFrame || len < 8) return fail(why, "the JPEG frame header is malformed");
             const unsigned components = body[5];
@@ -182,7 +183,8 @@ bool decodeFile(const std::string& fullPath, int& width, int& height,
         refusal = "the decoder could not read it";
         return false;
     }
-    if (w != header.width || h != header.height || px.size() != std::size_t(w) * std::size_t(h) * 4) {
+    if (w != header.width || h != header.height ||
+        px.size() != std::size_t(w) * std::size_t(h) * 4) {
         refusal = "the decoder's picture does not match its header";
         return false;
     }

@@ -36,9 +36,9 @@ bool inspect(const std::string& name, const std::uint8_t* data, std::size_t size
              PictureHeader& header, std::string& why);
 
 // A backend's decoder, given bytes that passed inspect: RGBA8, top row first.
-using PixelDecoder = std::function<bool(const PictureHeader& header, const std::uint8_t* data,
-                                        std::size_t size, int& width, int& height,
-                                        std::vector<std::uint8_t>& rgba)>;
+using PixelDecoder =
+    std::function<bool(const PictureHeader& header, const std::uint8_t* data, std::size_t size,
+                       int& width, int& height, std::vector<std::uint8_t>& rgba)>;
 
 // Reads the file, inspects it, decodes it with `pixels` and checks the result has the size
 // the header promised. On failure, lastRefusal() says why (the texture cache puts that in

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!t) std::abort();
     if (!t->isPlaceholder()) {
         const long long px = 1LL * t->getWidth() * t->getHeight();
-        if (t->getWidth() <= 0 || t->getHeight() <= 0 || t->getWidth() > engine::picture::kMaxSide ||
+        if (t->getWidth() <= 0 || t->getHeight() <= 0 ||
+            t->getWidth() > engine::picture::kMaxSide ||
             t->getHeight() > engine::picture::kMaxSide || px > engine::picture::kMaxPixels ||
             t->getPixels().size() != std::size_t(px) * 4) {
             std::fprintf(stderr, "picture past the budget: %d x %d\n", t->getWidth(),

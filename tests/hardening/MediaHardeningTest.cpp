@@ -73,7 +73,8 @@ Bytes pngOfSize(std::uint32_t w, std::uint32_t h) {
 }
 
 // RIFF/WAVE PCM with the given header fields and `frames` frames of silence.
-Bytes wav(unsigned tag, unsigned channels, std::uint32_t rate, unsigned bits, std::uint32_t frames) {
+Bytes wav(unsigned tag, unsigned channels, std::uint32_t rate, unsigned bits,
+          std::uint32_t frames) {
     const unsigned align = channels * bits / 8;
     Bytes fmt;
     put16le(fmt, tag);
@@ -151,12 +152,12 @@ TEST_F(MediaHardening, DamagedPicturesGiveOnePlaceholderAndOneLineWithoutReachin
     gif.insert(gif.end(), {0x00, 0x00, 0x00, ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x08});
     gif.resize(552, 0x01);
     Bytes tga(18, 0);
-    tga[2] = 2;  // true colour
+    tga[2] = 2;    // true colour
     tga[14] = 16;  // height 16, width 0
     tga[16] = 32;
     tga.resize(18 + 64, 0x7F);
-    Bytes jpegHuge = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60, 0x03,
-                      1,    0x22, 0,    2,    0x11, 1,    3,    0x11, 1};
+    Bytes jpegHuge = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60,
+                      0x03, 1,    0x22, 0,    2,    0x11, 1,    3,    0x11, 1};
     jpegHuge.insert(jpegHuge.end(), {0xFF, 0xDA, 0x00, 0x08, 1, 1, 0, 0, 0x3F, 0});
 
     const struct {
@@ -233,6 +234,13 @@ TEST_F(MediaHardening, DamagedSoundsAreRefusedBeforeTheMixerSeesThem) {
     Bytes odd = bytes("RIFF");
     put32le(odd, 13);
     odd.insert(odd.end(), {'W', 'A', 'V', 'E', 'j', 'u', 'n', 'k', 1, 0, 0, 0, 0});  // no pad byte
+    // A 3-byte data chunk: a reader that skips no pad byte finds a second format chunk, with
+    // no channels, right after it.
+    Bytes twoFormats = wav(1, 1, 22050, 16, 0);
+    twoFormats[40] = 3;
+    twoFormats.insert(twoFormats.end(), {'A', 'V', 'G'});
+    const Bytes silentFmt = wav(1, 0, 44100, 16, 0);
+    twoFormats.insert(twoFormats.end(), silentFmt.begin() + 12, silentFmt.begin() + 36);
     Bytes claims = wav(1, 1, 22050, 16, 160);
     claims[40] = 0xAE, claims[41] = 0x33, claims[42] = 0x96, claims[43] = 0x96;
 
@@ -240,11 +248,11 @@ TEST_F(MediaHardening, DamagedSoundsAreRefusedBeforeTheMixerSeesThem) {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"claims.wav", claims},                         // 370 bytes asking for 2.5 GB (fuzzer)
-        {"odd.wav", odd},                               // read past the end (fuzzer)
-        {"flac.WAV", flac},                             // segfault in battle
-        {"silent.wav", wav(1, 0, 44100, 16, 100)},      // floating-point exception
-        {"aiff.wav", aiff},                             // the same, as AIFF
+        {"claims.wav", claims},                     // 370 bytes asking for 2.5 GB (fuzzer)
+        {"odd.wav", odd},                           // read past the end (fuzzer)
+        {"flac.WAV", flac},                         // segfault in battle
+        {"silent.wav", wav(1, 0, 44100, 16, 100)},  // floating-point exception
+        {"aiff.wav", aiff},                         // the same, as AIFF
         {"norate.wav", wav(1, 1, 0, 16, 100)},
         {"fast.wav", wav(1, 1, 1000000, 16, 100)},
         {"surround.wav", wav(1, 6, 44100, 16, 100)},
@@ -282,7 +290,8 @@ TEST_F(MediaHardening, DamagedSoundsAreRefusedBeforeTheMixerSeesThem) {
 // The guards must never refuse what the game ships.
 TEST_F(MediaHardening, EveryShippedPictureAndSoundPassesTheChecks) {
     int pictures = 0, sounds = 0;
-    for (const auto& e : fs::recursive_directory_iterator(std::string(DEMONSKY_SOURCE_DIR) + "/res")) {
+    for (const auto& e :
+         fs::recursive_directory_iterator(std::string(DEMONSKY_SOURCE_DIR) + "/res")) {
         if (!e.is_regular_file()) continue;
         const std::string path = e.path().string();
         PictureHeader::Format pf;

@@ -137,9 +137,7 @@ TEST_F(BossDamage, AnyHitKeepsTheBossHealthArithmeticExact) {
 
 TEST_F(PathHardening, SavesAndOutputsAreNeverWrittenThroughAPlantedLink) {
     const std::string victim = dir_ + "/victim.txt";
-    {
-        std::ofstream(victim) << "precious";
-    }
+    { std::ofstream(victim) << "precious"; }
     const std::string save = dir_ + "/save.qzm";
     // A link at the temporary's name, and then at the save's own name.
     ASSERT_EQ(symlink(victim.c_str(), (save + ".tmp").c_str()), 0);
@@ -189,9 +187,7 @@ int runGame(const std::string& args, std::string& output) {
 TEST_F(PathHardening, TheRunnersOutputsNeverFollowAPlantedLink) {
     ASSERT_TRUE(fs::exists(gameBinary()));
     const std::string victim = dir_ + "/victim.txt";
-    {
-        std::ofstream(victim) << "precious";
-    }
+    { std::ofstream(victim) << "precious"; }
     const std::string run = "--headless --frames 3 --data-dir '" + dir_ + "/save'";
     const struct {
         const char* what;
@@ -228,15 +224,13 @@ TEST_F(PathHardening, AScriptLinePastTheRunOrADayOfPlayIsAScriptError) {
         int exit;
     } cases[] = {
         {"5 tap\n11 tap\n", "--frames 10", 4},  // once ran on without a word
-        {"5 tap\n99999999999 tap\n", "", 4},   // past a day of play
+        {"5 tap\n99999999999 tap\n", "", 4},    // past a day of play
         {"5 tap\n10 tap\n", "--frames 10", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const std::string file = dir_ + "/script.txt";
-        {
-            std::ofstream(file) << c.script;
-        }
+        { std::ofstream(file) << c.script; }
         std::string output;
         EXPECT_EQ(runGame(std::string("--headless ") + c.frames + " --script '" + file +
                               "' --data-dir '" + dir_ + "/save'",

@@ -103,7 +103,8 @@ bool SdlAudioBackend::readChecked(const std::string& path, const char* what,
         } else if (bytes.empty() && status != Files::ReadStatus::Ok) {
             reported_.insert(path);  // Files has said why
             return false;
-        } else if (sound::inspect(path, bytes.data(), bytes.size(), info, why)) return true;
+        } else if (sound::inspect(path, bytes.data(), bytes.size(), info, why))
+            return true;
     }
     bytes.clear();
     if (reported_.insert(path).second)

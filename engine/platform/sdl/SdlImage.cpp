@@ -70,7 +70,8 @@ bool savePng(const std::string& path, int width, int height,
         failure = IMG_GetError();
         return false;
     });
-    if (!ok && !failure.empty()) log("Screenshot '%s' not written: %s", path.c_str(), failure.c_str());
+    if (!ok && !failure.empty())
+        log("Screenshot '%s' not written: %s", path.c_str(), failure.c_str());
     SDL_FreeSurface(s);
     return ok;
 }

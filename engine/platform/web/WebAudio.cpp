@@ -186,7 +186,8 @@ void WebAudioBackend::setMusicVolume(float volume) {
 }
 void WebAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
-    if (const std::string p = resolve(path); !p.empty()) ds_effect_play(p.c_str(), loop ? 1 : 0, pitch, pan, gain);
+    if (const std::string p = resolve(path); !p.empty())
+        ds_effect_play(p.c_str(), loop ? 1 : 0, pitch, pan, gain);
 }
 void WebAudioBackend::preloadEffect(const std::string& path) {
     if (const std::string p = resolve(path); !p.empty()) ds_effect_preload(p.c_str());

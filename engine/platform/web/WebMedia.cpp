@@ -30,18 +30,19 @@ bool decodeImage(const std::string& fullPath, int& width, int& height,
                  std::vector<std::uint8_t>& rgba) {
     // The same guard as the desktop's: stb sees only whole PNG and JPEG files within the
     // pixel budget.
-    return picture::decodeFile(
-        fullPath, width, height, rgba,
-        [](const PictureHeader&, const std::uint8_t* data, std::size_t size, int& w, int& h,
-           std::vector<std::uint8_t>& px) {
-            if (size > std::size_t(std::numeric_limits<int>::max())) return false;
-            int channels = 0;
-            stbi_uc* p = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
-            if (!p) return false;
-            px.assign(p, p + std::size_t(w) * std::size_t(h) * 4);
-            stbi_image_free(p);
-            return true;
-        });
+    return picture::decodeFile(fullPath, width, height, rgba,
+                               [](const PictureHeader&, const std::uint8_t* data, std::size_t size,
+                                  int& w, int& h, std::vector<std::uint8_t>& px) {
+                                   if (size > std::size_t(std::numeric_limits<int>::max()))
+                                       return false;
+                                   int channels = 0;
+                                   stbi_uc* p =
+                                       stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
+                                   if (!p) return false;
+                                   px.assign(p, p + std::size_t(w) * std::size_t(h) * 4);
+                                   stbi_image_free(p);
+                                   return true;
+                               });
 }
 
 namespace {
