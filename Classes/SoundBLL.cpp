@@ -17,6 +17,8 @@ SoundBLL* SoundBLL::getInstance() {
         instance_ = new SoundBLL();
         // "0" is no track path, so the first background request always starts playback.
         instance_->setcurrBackground(QZString::create("0"));
+        // Coins come by the dozen: on a speaker each climbs a semitone over the one before.
+        engine::Audio::shared().setEffectChain("data/sound/jinbi.WAV");
     }
     return instance_;
 }

@@ -45,6 +45,10 @@ void RunnerAudio::setEffectsVolume(float volume) {
     if (inner_) inner_->setEffectsVolume(volume);
 }
 
+void RunnerAudio::setEffectChain(const std::string& path) {
+    if (inner_) inner_->setEffectChain(path);
+}
+
 RunnerAudio* runnerAudio() {
     return dynamic_cast<RunnerAudio*>(&engine::Audio::shared().backend());
 }

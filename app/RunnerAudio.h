@@ -25,6 +25,7 @@ public:
                     float gain) override;
     void preloadEffect(const std::string& path) override;
     void setEffectsVolume(float volume) override;
+    void setEffectChain(const std::string& path) override;
 
     const std::string& music() const { return music_; }
     bool paused() const { return paused_; }

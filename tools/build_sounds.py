@@ -50,6 +50,64 @@ EFFECT_RMS = {
 }
 PEAK = 10 ** (-1.0 / 20)
 
+# Phone speakers give back little below about 400 Hz, so an effect that is all boom goes
+# quiet on a phone. These carry a crack over their boom: (share of the energy in the crack
+# layer, how fast it dies away in seconds, crackle through the body 0..1, drive of the boom
+# into harmonics a small speaker plays). Every effect keeps 6 dB or more through a 400 Hz
+# high-pass; the impacts hold 30 % or more of their energy between 500 Hz and 4 kHz.
+PHONE = {
+    "beiji_putong.WAV": (0.36, 0.030, 0.0, 3.0),
+    "beiji_siwang.WAV": (0.20, 0.050, 0.2, 2.0),
+    "bianshen.WAV": (0.12, 0.040, 0.0, 0.0),
+    "emo14_bianshen.WAV": (0.18, 0.040, 0.0, 0.0),
+    "emo14_bisha.WAV": (0.38, 0.025, 0.0, 3.0),
+    "boss_siwang.wav": (0.50, 0.060, 0.8, 6.0),
+    "shandian.wav": (0.38, 0.040, 0.7, 2.0),
+    "bisha.mp3": (0.54, 0.022, 0.0, 6.0),
+    "emo12_bisha.mp3": (0.46, 0.025, 0.0, 4.0),
+    "daodan.mp3": (0.40, 0.080, 0.3, 2.0),
+}
+
+
+def spectral(x, gain_of):
+    """Filters through the spectrum of the whole sound (no phase smear at the attack
+    matters at these lengths); gain_of maps frequencies in Hz to a gain."""
+    n = len(x)
+    pad = 1 << int(np.ceil(np.log2(n + RATE // 10)))
+    spectrum = np.fft.rfft(x, pad)
+    spectrum *= gain_of(np.fft.rfftfreq(pad, 1.0 / RATE))
+    return np.fft.irfft(spectrum, pad)[:n]
+
+
+def band(lo, hi):
+    """A smooth band from lo to hi Hz (fourth-order skirts)."""
+    return lambda f: (1.0 / np.sqrt(1 + (lo / np.maximum(f, 1.0)) ** 8)) / np.sqrt(1 + (f / hi) ** 8)
+
+
+def for_phones(x, name):
+    if name not in PHONE:
+        return x
+    crack_share, decay, crackle, drive = PHONE[name]
+    x = np.asarray(x, dtype=float)
+    n = len(x)
+    t = np.arange(n) / RATE
+    peak = np.max(np.abs(x)) or 1.0
+    if drive:
+        # the boom driven into its own overtones: the speaker plays them, the ear fills in
+        # the fundamental
+        x = np.tanh(drive * x / peak) / np.tanh(drive)
+    # nothing under 90 Hz: a phone cannot play it and it only eats the mix's headroom
+    x = spectral(x, lambda f: 1.0 / np.sqrt(1 + (90.0 / np.maximum(f, 1.0)) ** 8))
+    rng = np.random.RandomState(sum(map(ord, name)))
+    envelope = np.exp(-t / decay)
+    if crackle:
+        # debris: sparse clicks that thin out over the body of the sound
+        clicks = (rng.uniform(0, 1, n) < 0.004 * np.exp(-t / 0.5)) * rng.uniform(0.3, 1.0, n)
+        envelope = envelope + crackle * np.convolve(clicks, np.exp(-np.arange(220) / 40.0))[:n]
+    crack = spectral(rng.uniform(-1, 1, n), band(700.0, 4000.0)) * envelope
+    rms = lambda v: np.sqrt(np.mean(v ** 2)) or 1.0
+    return np.sqrt(1 - crack_share) * x / rms(x) + np.sqrt(crack_share) * crack / rms(crack)
+
 
 def level(x, rms_db):
     """Scales to the RMS asked for; peaks that would pass -1 dBFS are rounded off by a
@@ -295,13 +353,15 @@ def main():
         raw = os.path.join(tmp, "e.wav")
         for name, recipe in EFFECTS.items():
             sox("-n", "-r", str(RATE), "-c", "1", "-b", "16", raw, *effect_args(recipe))
-            write_wav(os.path.join(OUT, name), level(read_wav(raw), EFFECT_RMS[name]))
-        write_wav(os.path.join(OUT, "bianshen.WAV"), level(transformation(160, 900, 11, 0.25), EFFECT_RMS["bianshen.WAV"]))
+            write_wav(os.path.join(OUT, name), level(for_phones(read_wav(raw), name), EFFECT_RMS[name]))
+        write_wav(os.path.join(OUT, "bianshen.WAV"),
+                  level(for_phones(transformation(160, 900, 11, 0.25), "bianshen.WAV"), EFFECT_RMS["bianshen.WAV"]))
         write_wav(os.path.join(OUT, "emo14_bianshen.WAV"),
-                  level(transformation(110, 620, 14, 0.5), EFFECT_RMS["emo14_bianshen.WAV"]))
+                  level(for_phones(transformation(110, 620, 14, 0.5), "emo14_bianshen.WAV"),
+                        EFFECT_RMS["emo14_bianshen.WAV"]))
         for name, recipe in MP3_EFFECTS.items():
             sox("-n", "-r", str(RATE), "-c", "1", "-b", "16", raw, *effect_args(recipe))
-            write_wav(raw, level(read_wav(raw), EFFECT_RMS[name]))
+            write_wav(raw, level(for_phones(read_wav(raw), name), EFFECT_RMS[name]))
             subprocess.run(["lame", "--quiet", "-b", "128", "-m", "m", "--noreplaygain", raw,
                             os.path.join(OUT, name)], check=True)
         # tunes too short for sox's one-liners: coin, heart, victory

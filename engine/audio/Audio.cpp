@@ -87,6 +87,7 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
     backend_->setMusicVolume(musicVolume_);
     backend_->setEffectsVolume(effectsVolume_);
+    for (const std::string& path : chains_) backend_->setEffectChain(path);
 }
 
 RecordingAudioBackend* Audio::recorder() {
@@ -117,6 +118,11 @@ void Audio::playEffect(const std::string& path, bool loop, float pitch, float pa
 
 void Audio::preloadEffect(const std::string& path) {
     backend_->preloadEffect(path);
+}
+
+void Audio::setEffectChain(const std::string& path) {
+    if (std::find(chains_.begin(), chains_.end(), path) == chains_.end()) chains_.push_back(path);
+    backend_->setEffectChain(path);
 }
 
 void Audio::setEffectsVolume(float volume) {

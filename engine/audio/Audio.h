@@ -19,6 +19,9 @@ public:
                             float gain) = 0;
     virtual void preloadEffect(const std::string& path) = 0;
     virtual void setEffectsVolume(float volume) = 0;  // 0..1
+    // A speaker's voicing hint (see EffectVoicing): `path` climbs in pitch while it repeats.
+    // Backends that play nothing ignore it.
+    virtual void setEffectChain(const std::string& path) { (void)path; }
 };
 
 // One request as the recording backend saw it, with the volumes in force at that moment.
@@ -94,10 +97,13 @@ public:
     void preloadEffect(const std::string& path);
     void setEffectsVolume(float volume);
     float effectsVolume() const { return effectsVolume_; }
+    // Kept across backend changes, like the volumes.
+    void setEffectChain(const std::string& path);
 
 private:
     Audio();
     std::unique_ptr<AudioBackend> backend_;
+    std::vector<std::string> chains_;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

@@ -3,11 +3,13 @@
 // looks up in its layout. A missing file, a picture that decodes to a placeholder, a layout
 // without a widget the code expects, or a movement an armature lacks fails here rather than
 // on a player's screen.
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -790,6 +792,93 @@ TEST_F(AssetPackTest, EverySoundDecodesThroughTheMixer) {
     }
     backend.reset();
     for (const std::string& l : log_) ADD_FAILURE() << l;
+}
+
+// A phone speaker gives back little below about 400 Hz. Every effect keeps most of itself
+// through a 400 Hz high-pass (two second-order Butterworth stages, as `sox highpass 400
+// highpass 400` filters), and the impacts carry 30 % or more of their energy where a small
+// speaker plays best, between 500 Hz and 4 kHz. Measured on what the mixer decodes.
+double highPassLossDb(const std::vector<double>& x) {
+    const double w = 2 * M_PI * 400 / 44100.0, alpha = std::sin(w) / (2 * std::sqrt(0.5));
+    const double c = std::cos(w), a0 = 1 + alpha;
+    const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0;
+    const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    std::vector<double> y = x;
+    for (int stage = 0; stage < 2; ++stage) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : y) {
+            const double out = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = out, v = out;
+        }
+    }
+    double in = 0, kept = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) in += x[i] * x[i], kept += y[i] * y[i];
+    return 10 * std::log10(std::max(kept, 1e-12) / std::max(in, 1e-12));
+}
+
+// Share of the energy between lo and hi Hz (a plain radix-2 FFT of the whole sound).
+double bandShare(std::vector<double> x, double lo, double hi) {
+    std::size_t n = 1;
+    while (n < x.size()) n <<= 1;
+    std::vector<std::complex<double>> a(n);
+    for (std::size_t i = 0; i < x.size(); ++i) a[i] = x[i];
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    double in = 0, all = 0;
+    for (std::size_t k = 1; k < n / 2; ++k) {
+        const double f = double(k) * 44100.0 / double(n), e = std::norm(a[k]);
+        all += e;
+        if (f >= lo && f <= hi) in += e;
+    }
+    return all > 0 ? in / all : 0;
+}
+
+TEST_F(AssetPackTest, EffectsCarryOnAPhoneSpeaker) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto backend = sdl::SdlAudioBackend::create();
+    if (!dynamic_cast<sdl::SdlAudioBackend*>(backend.get())) GTEST_SKIP() << "no audio driver";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    ASSERT_EQ(rate, 44100);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    const std::set<std::string> impacts = {
+        "beiji_putong.WAV", "beiji_siwang.WAV", "bianshen.WAV",    "bisha.mp3",
+        "boss_siwang.wav",  "daodan.mp3",       "emo12_bisha.mp3", "emo14_bianshen.WAV",
+        "emo14_bisha.WAV",  "shandian.wav"};
+    for (std::size_t i = 2; i < std::size(kSounds); ++i) {
+        Mix_Chunk* chunk =
+            Mix_LoadWAV(Files::shared().fullPath(std::string("data/sound/") + kSounds[i]).c_str());
+        ASSERT_NE(chunk, nullptr) << kSounds[i];
+        const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        std::vector<double> mono(chunk->alen / sizeof(std::int16_t) / std::size_t(channels));
+        for (std::size_t f = 0; f < mono.size(); ++f) {
+            for (int c = 0; c < channels; ++c)
+                mono[f] += pcm[f * std::size_t(channels) + std::size_t(c)];
+            mono[f] /= 32768.0 * channels;
+        }
+        Mix_FreeChunk(chunk);
+        EXPECT_GE(highPassLossDb(mono), -6.0) << kSounds[i] << " goes quiet on a phone";
+        if (impacts.count(kSounds[i])) {
+            EXPECT_GE(bandShare(mono, 500, 4000), 0.30)
+                << kSounds[i] << " has no crack a phone plays";
+        }
+    }
 }
 
 // 16-bit mono samples of a PCM WAVE file (empty if it is anything else).

@@ -17,8 +17,10 @@
 namespace engine::sdl {
 
 namespace {
+constexpr int kMixChannels = 32;
 int mixLevel(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(
+        std::lround(std::clamp(v, 0.0f, 1.0f) * SdlAudioBackend::kHeadroom * MIX_MAX_VOLUME));
 }
 }  // namespace
 
@@ -69,16 +71,38 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::create() {
         return std::make_unique<RecordingAudioBackend>();
     }
     // Enough voices for a boss volley, the hero's hits and the pickups at once.
-    Mix_AllocateChannels(32);
-    return std::unique_ptr<AudioBackend>(new SdlAudioBackend());
+    Mix_AllocateChannels(kMixChannels);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    auto backend = std::unique_ptr<SdlAudioBackend>(
+        new SdlAudioBackend(rate, channels, format == AUDIO_S16SYS));
+    if (backend->pcm16_) Mix_SetPostMix(&SdlAudioBackend::masterStage, backend.get());
+    return backend;
+}
+
+SdlAudioBackend::SdlAudioBackend(int rate, int channels, bool pcm16)
+    : voices_(kMixChannels), limiter_(rate, channels), channels_(channels), pcm16_(pcm16) {
+    Mix_Volume(-1, mixLevel(1.0f));
+}
+
+void SdlAudioBackend::masterStage(void* self, std::uint8_t* stream, int bytes) {
+    auto* me = static_cast<SdlAudioBackend*>(self);
+    const std::size_t frames =
+        static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * std::size_t(me->channels_));
+    me->limiter_.process(reinterpret_cast<std::int16_t*>(stream), frames, 1.0f / kHeadroom);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
     if (music_) Mix_FreeMusic(music_);
     if (musicRw_) SDL_RWclose(musicRw_);
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    // Resampled chunks point into our own buffers; freeing one frees its header only.
+    for (auto& byPitch : pitched_)
+        for (auto& entry : byPitch.second) Mix_FreeChunk(entry.second.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -178,14 +202,65 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     return chunk;
 }
 
-void SdlAudioBackend::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan,
+Mix_Chunk* SdlAudioBackend::pitched(const std::string& path, Mix_Chunk* base, float pitch) {
+    const int key = static_cast<int>(std::lround(pitch * 1000.0f));
+    if (!pcm16_ || key == 1000 || key <= 0) return base;
+    Resampled& r = pitched_[path][key];
+    if (r.chunk) return r.chunk;
+    // SDL_mixer has no pitch control: play it faster or slower by resampling once (linear
+    // is plenty for a few percent and a semitone or twelve of a short blip).
+    const std::size_t channels = static_cast<std::size_t>(channels_);
+    const auto* src = reinterpret_cast<const std::int16_t*>(base->abuf);
+    const std::size_t frames = base->alen / (sizeof(std::int16_t) * channels);
+    const double step = key / 1000.0;
+    const std::size_t out = frames > 1 ? static_cast<std::size_t>((frames - 1) / step) + 1 : frames;
+    r.pcm.resize(out * channels);
+    for (std::size_t i = 0; i < out; ++i) {
+        const double at = i * step;
+        const std::size_t i0 = std::min(frames - 1, static_cast<std::size_t>(at));
+        const std::size_t i1 = std::min(frames - 1, i0 + 1);
+        const double frac = at - static_cast<double>(i0);
+        for (std::size_t c = 0; c < channels; ++c)
+            r.pcm[i * channels + c] = static_cast<std::int16_t>(
+                std::lround(src[i0 * channels + c] * (1.0 - frac) + src[i1 * channels + c] * frac));
+    }
+    r.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(r.pcm.data()),
+                                static_cast<Uint32>(r.pcm.size() * sizeof(std::int16_t)));
+    return r.chunk ? r.chunk : base;
+}
+
+int SdlAudioBackend::voicesOf(const std::string& path) const {
+    int n = 0;
+    for (std::size_t ch = 0; ch < voices_.size(); ++ch)
+        if (voices_[ch].path == path && Mix_Playing(static_cast<int>(ch))) ++n;
+    return n;
+}
+
+void SdlAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
-    // SDL_mixer has no pitch control; the game only ever asks for 1.0.
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return;
+    Voicing voicing;
+    if (!loop) {
+        // The oldest voice of this effect gives way once it has three.
+        int sounding = voicesOf(path);
+        while (sounding >= EffectVoicing::kMaxVoices) {
+            std::size_t oldest = voices_.size();
+            for (std::size_t ch = 0; ch < voices_.size(); ++ch)
+                if (voices_[ch].path == path && Mix_Playing(static_cast<int>(ch)) &&
+                    (oldest == voices_.size() || voices_[ch].started < voices_[oldest].started))
+                    oldest = ch;
+            Mix_HaltChannel(static_cast<int>(oldest));
+            --sounding;
+        }
+        voicing = voicing_.choose(path, static_cast<double>(SDL_GetTicks64()) / 1000.0, sounding);
+    }
+    chunk = pitched(path, chunk, pitch * voicing.pitch);
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;  // every voice busy: dropping one shot beats cutting another
-    Mix_Volume(channel, mixLevel(effectsVolume_ * gain));
+    if (static_cast<std::size_t>(channel) < voices_.size())
+        voices_[static_cast<std::size_t>(channel)] = VoiceSlot{path, ++played_};
+    Mix_Volume(channel, mixLevel(effectsVolume_ * gain * voicing.gain));
     pan = std::clamp(pan, -1.0f, 1.0f);
     // Equal levels unregister the panning effect, so a centred shot costs nothing.
     Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan))),
@@ -199,6 +274,10 @@ void SdlAudioBackend::preloadEffect(const std::string& path) {
 void SdlAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
     Mix_Volume(-1, mixLevel(volume));
+}
+
+void SdlAudioBackend::setEffectChain(const std::string& path) {
+    voicing_.setChain(path);
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
@@ -218,6 +297,9 @@ void SdlAudioBackend::clearCaches() {
     Mix_HaltChannel(-1);
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     chunks_.clear();
+    for (auto& byPitch : pitched_)
+        for (auto& entry : byPitch.second) Mix_FreeChunk(entry.second.chunk);
+    pitched_.clear();
     reported_.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -16,10 +17,26 @@ EM_JS(void, ds_audio_init, (), {
     Module.dsAudio = a;
     if (!Ctx) { console.log('[demonsky] audio: no WebAudio in this browser'); return; }
     a.ctx = new Ctx();
+    // The master: a fast compressor holds a burst of hits near the ceiling and a soft clip
+    // at -1 dBFS catches what its attack lets through, so the speaker never cracks.
+    var limiter = a.ctx.createDynamicsCompressor();
+    limiter.threshold.value = -3; limiter.knee.value = 2; limiter.ratio.value = 20;
+    limiter.attack.value = 0.002; limiter.release.value = 0.08;
+    var clip = a.ctx.createWaveShaper();
+    var ceiling = Math.pow(10, -1 / 20), curve = new Float32Array(2049);
+    for (var i = 0; i < curve.length; i++) {
+        var x = (i / 1024) - 1, k = 0.7 * ceiling;
+        curve[i] = Math.abs(x) <= k ? x :
+            Math.sign(x) * (k + (ceiling - k) * Math.tanh((Math.abs(x) - k) / (ceiling - k)));
+    }
+    clip.curve = curve;
+    limiter.connect(clip);
+    clip.connect(a.ctx.destination);
     a.musicGain = a.ctx.createGain();
-    a.musicGain.connect(a.ctx.destination);
+    a.musicGain.connect(limiter);
     a.effectsGain = a.ctx.createGain();
-    a.effectsGain.connect(a.ctx.destination);
+    a.effectsGain.connect(limiter);
+    a.voices = {};
     a.ctx.onstatechange = function() { console.log('[demonsky] audio ' + a.ctx.state); };
     console.log('[demonsky] audio ' + a.ctx.state);
     // Touch start carries no user activation; these do.
@@ -129,9 +146,23 @@ EM_JS(void, ds_effect_play, (const char* p, int loop, float pitch, float pan, fl
         }
         src.connect(g);
         out.connect(a.effectsGain);
+        // At most three voices of one effect: the oldest gives way.
+        var voices = a.voices[path] || (a.voices[path] = []);
+        while (!loop && voices.length >= 3) { try { voices.shift().stop(); } catch (e) {} }
+        voices.push(src);
+        src.onended = function() {
+            var at = voices.indexOf(src);
+            if (at >= 0) voices.splice(at, 1);
+        };
         src.start(0);
         a.effectsStarted++;
     });
+});
+
+EM_JS(int, ds_effect_voices, (const char* p), {
+    var a = Module.dsAudio; if (!a || !a.voices) return 0;
+    var voices = a.voices[UTF8ToString(p)];
+    return voices ? voices.length : 0;
 });
 
 EM_JS(void, ds_effect_preload, (const char* p), {
@@ -186,8 +217,19 @@ void WebAudioBackend::setMusicVolume(float volume) {
 }
 void WebAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
-    if (const std::string p = resolve(path); !p.empty())
-        ds_effect_play(p.c_str(), loop ? 1 : 0, pitch, pan, gain);
+    const std::string full = resolve(path);
+    if (full.empty()) return;
+    Voicing v;
+    if (!loop) {
+        const int sounding =
+            std::min(ds_effect_voices(full.c_str()), EffectVoicing::kMaxVoices - 1);
+        v = voicing_.choose(path, emscripten_get_now() / 1000.0, sounding);
+    }
+    ds_effect_play(full.c_str(), loop ? 1 : 0, pitch * v.pitch, pan, gain * v.gain);
+}
+
+void WebAudioBackend::setEffectChain(const std::string& path) {
+    voicing_.setChain(path);
 }
 void WebAudioBackend::preloadEffect(const std::string& path) {
     if (const std::string p = resolve(path); !p.empty()) ds_effect_preload(p.c_str());
