@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "PurchaseJournal.h"
 #include "QZSystem.h"
 #include "SoundBLL.h"
 #include "engine/platform/Files.h"
@@ -20,6 +21,8 @@ bool AppDelegate::didFinishLaunching() {
     director.setDesignSize(engine::Size(640, 960));
     director.setFrameInterval(1.0f / 60.0f);
     engine::Files::shared().addSearchPath(resourceRoot_);
+    // Before any record is read: a purchase a kill interrupted is finished (or discarded).
+    PurchaseJournal::recover();
 
     QZSystem* router = QZSystem::getInstance();
     if (!startInBattle_) {

@@ -12,6 +12,7 @@ public:
 
     // Design canvas 640 x 960 (exact fit), frame interval 1/60 s, search path "res", then the
     // first event to the router (the logo, or the battle asked for with setStartBattle).
+    // Before that, a purchase a kill interrupted is finished from its journal.
     bool didFinishLaunching() override;
     // Stops the frame loop, then pauses the music.
     void didEnterBackground() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "QZEvent.h"
+#include "QZSounds.h"
 #include "QZSystem.h"
 #include "SoundBLL.h"
 #include "engine/actions/Actions.h"
@@ -13,8 +14,8 @@
 
 namespace {
 const char* const kLayout = "data/ui/emomanhua_1.ExportJson";
-const char* const kMusic = "data/sound/beijingyinyue.mp3";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kMusic = QZSound::kMenuMusic;
+const char* const kClick = QZSound::kClick;
 }  // namespace
 
 engine::Scene* CartoonLayer::createScene() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "EnemyInitState.h"
@@ -35,17 +36,86 @@ constexpr float kVolleyThresholds[4][4] = {
     {0.1f, 0.2f, 0.3f, 0.6f},
 };
 
-BulletFlight makeFlight(const Vec2& start, const Vec2& target, float delay, float factor,
-                        float flyTime, float holdTime, BulletSpin spin, float spinDegrees = 0) {
+// The volleys. A volley fires all its rows, in this order; Emission picks one by the
+// table above, and a boss's special volley is kPowerVolleyOfBoss[BossID - 1].
+using Shape = VolleyShape;
+constexpr VolleyPart kVolleys[] = {
+    VolleyPart(Volley::AimedTriple, Shape::Series).shots(3, 0.4f),
+    VolleyPart(Volley::AimedSingle, Shape::Shot),
+    VolleyPart(Volley::Fan, Shape::Fan),
+    VolleyPart(Volley::Wall, Shape::Grid)
+        .grid(4, 5)
+        .from(680, 800)
+        .rowsApart(240)
+        .travel(-400, 0)
+        .delays(0, 0.3f),
+    VolleyPart(Volley::ScreenRain, Shape::Rain),
+
+    VolleyPart(Volley::Power1, Shape::Series).shots(5, 0.4f).fly(2.0f).hold(2.5f).withBossPicture(),
+    VolleyPart(Volley::Power2, Shape::Series).shots(3, 0.4f).withBossPicture(),
+    VolleyPart(Volley::Power3, Shape::Grid)
+        .grid(3, 1)
+        .from(980, 800)
+        .rowsApart(300)
+        .travel(-600, 0)
+        .delays(3, 0)
+        .turning(BulletSpin::Spinning, 360)
+        .powered()
+        .withBossPicture(),
+    VolleyPart(Volley::Power4, Shape::Rain).risingAfter(3).powered().withBossPicture(),
+    VolleyPart(Volley::Power5, Shape::Fan).powered().withBossPicture(),
+    VolleyPart(Volley::Power5, Shape::Series).shots(5, 0.6f).powered().withBossPicture(),
+    VolleyPart(Volley::Power6, Shape::Grid)
+        .grid(4, 3)
+        .from(980, 800)
+        .rowsApart(240)
+        .travel(-600, 0)
+        .delays(3, 0.3f)
+        .turning(BulletSpin::None)
+        .powered()
+        .withBossPicture(),
+    VolleyPart(Volley::Power8, Shape::Grid)
+        .grid(3, 1)
+        .from(980, 800)
+        .rowsApart(300)
+        .travel(-600, 0)
+        .delays(3, 0)
+        .reach(4)
+        .fly(1.8f)
+        .turning(BulletSpin::Spinning, -360)
+        .powered()
+        .withBossPicture(),
+    VolleyPart(Volley::Power10, Shape::Grid)
+        .grid(4, 1)
+        .from(1280, 800)
+        .rowsApart(240)
+        .travel(-600, 0)
+        .delays(2, 0)
+        .reach(4)
+        .fly(1.8f)
+        .turning(BulletSpin::None)
+        .powered()
+        .withBossPicture(),
+    VolleyPart(Volley::Power11, Shape::Fan).reach(4).powered().withBossPicture(),
+};
+
+constexpr Volley kPowerVolleyOfBoss[] = {
+    Volley::Power1, Volley::Power2,  Volley::Power3,  Volley::Power4,
+    Volley::Power5, Volley::Power6,  Volley::Power6,  Volley::Power8,
+    Volley::Power8, Volley::Power10, Volley::Power11,
+};
+
+// A bullet of `part` from `start` towards `target`, leaving after `delay`.
+BulletFlight flightOf(const VolleyPart& part, const Vec2& start, const Vec2& target, float delay) {
     BulletFlight f;
     f.start = start;
     f.target = target;
     f.delay = delay;
-    f.factor = factor;
-    f.flyTime = flyTime;
-    f.holdTime = holdTime;
-    f.spin = spin;
-    f.spinDegrees = spinDegrees;
+    f.factor = part.factor;
+    f.flyTime = part.flyTime;
+    f.holdTime = part.holdTime;
+    f.spin = part.spin;
+    f.spinDegrees = part.spinDegrees;
     return f;
 }
 
@@ -266,166 +336,119 @@ void Enemy::removeBullet(BulletBase* bullet) {
     }
 }
 
-void Enemy::aimedShot(PlayRole* hero, float flyTime, float holdTime, bool power, bool bossPicture) {
+void Enemy::aimedShot(PlayRole* hero, const VolleyPart& part) {
     if (!hero) return;
-    fireBullet(
-        makeFlight(getPosition(), hero->getPosition(), 0, 2, flyTime, holdTime, BulletSpin::Aimed),
-        power, bossPicture);
+    fireBullet(flightOf(part, getPosition(), hero->getPosition(), 0), part.power, part.bossPicture);
 }
 
-void Enemy::fireSeries(PlayRole* hero, int count, float interval, float flyTime, float holdTime,
-                       bool power, bool bossPicture) {
-    if (!hero || count <= 0) return;
-    engine::Retained<PlayRole> target(hero);
-    auto* shot = engine::Sequence::create(
-        {engine::Delay::create(interval),
-         engine::Call::create([this, target, flyTime, holdTime, power, bossPicture] {
-             aimedShot(target.get(), flyTime, holdTime, power, bossPicture);
-         })});
-    auto* series = engine::Repeat::create(shot, unsigned(count));
-    series->setTag(kSeriesTag);
-    runAction(series);
+void Enemy::fireVolley(Volley volley, PlayRole* hero) {
+    for (const VolleyPart& part : kVolleys)
+        if (part.volley == volley) firePart(part, hero);
 }
 
-void Enemy::fireFan(float factor, bool power) {
-    const Vec2 start = getPosition();
-    for (int i = 0; i < 3; ++i)
-        fireBullet(makeFlight(start, start + Vec2(-300, 200 - 200.0f * i), 0, factor, 1.5f, 2,
-                              BulletSpin::Aimed),
-                   power, power);
-}
-
-void Enemy::fireScreenRain(bool power, float risingDelay) {
-    for (int i = 0; i < 8; ++i) {
-        const Vec2 start(680, 960 - 150.0f * i);
-        const bool falling = i < 4;
-        const Vec2 target = start + Vec2(-400, falling ? -500.0f : 500.0f);
-        for (int j = 0; j < 4; ++j) {
-            const float delay = (falling ? 0.0f : risingDelay) + 0.5f * j;
-            fireBullet(makeFlight(start, target, delay, 2, 1.5f, 2, BulletSpin::Aimed), power,
-                       power);
+void Enemy::firePart(const VolleyPart& part, PlayRole* hero) {
+    switch (part.shape) {
+        case VolleyShape::Shot:
+            aimedShot(hero, part);
+            break;
+        case VolleyShape::Series: {
+            if (!hero || part.count <= 0) return;
+            engine::Retained<PlayRole> target(hero);
+            auto* shot = engine::Sequence::create(
+                {engine::Delay::create(part.interval),
+                 engine::Call::create([this, target, part] { aimedShot(target.get(), part); })});
+            auto* series = engine::Repeat::create(shot, unsigned(part.count));
+            series->setTag(kSeriesTag);
+            runAction(series);
+            break;
         }
-    }
-}
-
-void Enemy::fireColumn(int rows, int columns, float x, float dy, float rowDelay, float columnDelay,
-                       float factor, float flyTime, BulletSpin spin, float spinDegrees) {
-    for (int i = 0; i < rows; ++i) {
-        const Vec2 start(x, 800 - dy * i);
-        for (int j = 0; j < columns; ++j)
-            fireBullet(makeFlight(start, start + Vec2(-600, 0), rowDelay * i + columnDelay * j,
-                                  factor, flyTime, 2, spin, spinDegrees),
-                       true, true);
+        case VolleyShape::Fan: {
+            const Vec2 start = getPosition();
+            for (int i = 0; i < 3; ++i)
+                fireBullet(flightOf(part, start, start + Vec2(-300, 200 - 200.0f * i), 0),
+                           part.power, part.bossPicture);
+            break;
+        }
+        case VolleyShape::Grid:
+            for (int i = 0; i < part.rows; ++i) {
+                const Vec2 start(part.x, part.top - part.rowStep * i);
+                for (int j = 0; j < part.columns; ++j)
+                    fireBullet(flightOf(part, start, start + part.flight,
+                                        part.rowDelay * i + part.columnDelay * j),
+                               part.power, part.bossPicture);
+            }
+            break;
+        case VolleyShape::Rain:
+            for (int i = 0; i < 8; ++i) {
+                const Vec2 start(680, 960 - 150.0f * i);
+                const bool falling = i < 4;
+                const Vec2 target = start + Vec2(-400, falling ? -500.0f : 500.0f);
+                for (int j = 0; j < 4; ++j) {
+                    const float delay = (falling ? 0.0f : part.risingDelay) + 0.5f * j;
+                    fireBullet(flightOf(part, start, target, delay), part.power, part.bossPicture);
+                }
+            }
+            break;
     }
 }
 
 void Enemy::launch(PlayRole* hero) {
-    fireSeries(hero, 3, 0.4f, 1.5f, 2, false, false);
+    fireVolley(Volley::AimedTriple, hero);
 }
 
 void Enemy::launchOne(PlayRole* hero) {
-    aimedShot(hero, 1.5f, 2, false, false);
+    fireVolley(Volley::AimedSingle, hero);
 }
 
-void Enemy::launch3(PlayRole*) {
-    fireFan(2, false);
+void Enemy::launch3(PlayRole* hero) {
+    fireVolley(Volley::Fan, hero);
 }
 
-void Enemy::launch4(PlayRole*) {
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 start(680, 800 - 240.0f * i);
-        for (int j = 0; j < 5; ++j)
-            fireBullet(
-                makeFlight(start, start + Vec2(-400, 0), 0.3f * j, 2, 1.5f, 2, BulletSpin::Aimed),
-                false, false);
-    }
+void Enemy::launch4(PlayRole* hero) {
+    fireVolley(Volley::Wall, hero);
 }
 
-void Enemy::launchAllScreen(PlayRole*) {
-    fireScreenRain(false, 0);
+void Enemy::launchAllScreen(PlayRole* hero) {
+    fireVolley(Volley::ScreenRain, hero);
 }
 
 void Enemy::launchPowerBullet(PlayRole* hero) {
-    switch (model_->BossID) {
-        case 1:
-            lauchPower1(hero);
-            break;
-        case 2:
-            lauchPower2(hero);
-            break;
-        case 3:
-            lauchPower3(hero);
-            break;
-        case 4:
-            lauchPower4(hero);
-            break;
-        case 5:
-            lauchPower5(hero);
-            break;
-        case 6:
-            lauchPower6(hero);
-            break;
-        case 7:
-            lauchPower7(hero);
-            break;
-        case 8:
-            lauchPower8(hero);
-            break;
-        case 9:
-            lauchPower9(hero);
-            break;
-        case 10:
-            lauchPower10(hero);
-            break;
-        case 11:
-            lauchPower11(hero);
-            break;
-        default:
-            break;
-    }
+    const int id = model_->BossID;
+    if (id >= 1 && id <= int(std::size(kPowerVolleyOfBoss)))
+        fireVolley(kPowerVolleyOfBoss[id - 1], hero);
 }
 
+// One per boss, by name, for the tests that fire a boss's own volley.
 void Enemy::lauchPower1(PlayRole* hero) {
-    fireSeries(hero, 5, 0.4f, 2.0f, 2.5f, false, true);
+    fireVolley(Volley::Power1, hero);
 }
-
 void Enemy::lauchPower2(PlayRole* hero) {
-    fireSeries(hero, 3, 0.4f, 1.5f, 2, false, true);
+    fireVolley(Volley::Power2, hero);
 }
-
-void Enemy::lauchPower3(PlayRole*) {
-    fireColumn(3, 1, 980, 300, 3, 0, 2, 1.5f, BulletSpin::Spinning, 360);
+void Enemy::lauchPower3(PlayRole* hero) {
+    fireVolley(Volley::Power3, hero);
 }
-
-void Enemy::lauchPower4(PlayRole*) {
-    fireScreenRain(true, 3);
+void Enemy::lauchPower4(PlayRole* hero) {
+    fireVolley(Volley::Power4, hero);
 }
-
 void Enemy::lauchPower5(PlayRole* hero) {
-    fireFan(2, true);
-    fireSeries(hero, 5, 0.6f, 1.5f, 2, true, true);
+    fireVolley(Volley::Power5, hero);
 }
-
-void Enemy::lauchPower6(PlayRole*) {
-    fireColumn(4, 3, 980, 240, 3, 0.3f, 2, 1.5f, BulletSpin::None, 0);
+void Enemy::lauchPower6(PlayRole* hero) {
+    fireVolley(Volley::Power6, hero);
 }
-
 void Enemy::lauchPower7(PlayRole* hero) {
-    lauchPower6(hero);
+    fireVolley(Volley::Power6, hero);
 }
-
-void Enemy::lauchPower8(PlayRole*) {
-    fireColumn(3, 1, 980, 300, 3, 0, 4, 1.8f, BulletSpin::Spinning, -360);
+void Enemy::lauchPower8(PlayRole* hero) {
+    fireVolley(Volley::Power8, hero);
 }
-
 void Enemy::lauchPower9(PlayRole* hero) {
-    lauchPower8(hero);
+    fireVolley(Volley::Power8, hero);
 }
-
-void Enemy::lauchPower10(PlayRole*) {
-    fireColumn(4, 1, 1280, 240, 2, 0, 4, 1.8f, BulletSpin::None, 0);
+void Enemy::lauchPower10(PlayRole* hero) {
+    fireVolley(Volley::Power10, hero);
 }
-
-void Enemy::lauchPower11(PlayRole*) {
-    fireFan(4, true);
+void Enemy::lauchPower11(PlayRole* hero) {
+    fireVolley(Volley::Power11, hero);
 }

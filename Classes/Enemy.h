@@ -5,6 +5,7 @@
 #include "BulletBase.h"
 #include "CollisionBase.h"
 #include "EnemyModel.h"
+#include "EnemyVolley.h"
 #include "StateMachine.h"
 
 class PlayRole;
@@ -103,20 +104,10 @@ private:
     // One bullet of the common recipe. `power` makes the picture's box the hit box;
     // `bossPicture` shows the record's bullet picture instead of the default one.
     BulletBase* fireBullet(const BulletFlight& flight, bool power, bool bossPicture);
-    void aimedShot(PlayRole* hero, float flyTime, float holdTime, bool power, bool bossPicture);
-    // `count` aimed shots at the hero, one every `interval` seconds (the first after one
-    // interval), run on the boss node so they stop with its actions.
-    void fireSeries(PlayRole* hero, int count, float interval, float flyTime, float holdTime,
-                    bool power, bool bossPicture);
-    // Three bullets from the boss, fanned out 300 points ahead: up, level and down.
-    void fireFan(float factor, bool power);
-    // Eight rows from the right edge: the top four fall, the bottom four rise
-    // `risingDelay` seconds later.
-    void fireScreenRain(bool power, float risingDelay);
-    // Power bullets in rows i from (x, 800 - dy i), each flying 600 points left, row i and
-    // bullet j of a row waiting rowDelay i + columnDelay j.
-    void fireColumn(int rows, int columns, float x, float dy, float rowDelay, float columnDelay,
-                    float factor, float flyTime, BulletSpin spin, float spinDegrees);
+    // Every row of the volley table that belongs to `volley`, in table order.
+    void fireVolley(Volley volley, PlayRole* hero);
+    void firePart(const VolleyPart& part, PlayRole* hero);
+    void aimedShot(PlayRole* hero, const VolleyPart& part);
     // Lets go of every bullet; they finish their flights on their own.
     void releaseBullets();
     void playMovement(const char (&movement)[32]);

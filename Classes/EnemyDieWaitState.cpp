@@ -4,6 +4,7 @@
 #include "EnemyInitState.h"
 #include "GameBLL.h"
 #include "PlayRole.h"
+#include "QZSounds.h"
 #include "RoleMackState.h"
 #include "SoundBLL.h"
 
@@ -13,7 +14,7 @@ EnemyDieWaitState* EnemyDieWaitState::instance() {
 }
 
 void EnemyDieWaitState::enter(Enemy*) {
-    SoundBLL::getInstance()->playEffect("data/sound/boss_siwang.wav");
+    SoundBLL::getInstance()->playEffect(QZSound::kBossDeath);
 }
 
 void EnemyDieWaitState::execute(Enemy*) {}

@@ -22,6 +22,8 @@
 #include "PlayerBLL.h"
 #include "PopLoseLayer.h"
 #include "QZGeometry.h"
+#include "QZNotifications.h"
+#include "QZSounds.h"
 #include "SoundBLL.h"
 #include "ToolsBLL.h"
 #include "engine/actions/Actions.h"
@@ -170,13 +172,16 @@ engine::Scene* GameBLL::createGameScene(engine::Object* battlefieldId) {
 }
 
 bool GameBLL::init() {
-    SoundBLL::getInstance()->playbackground("data/sound/beijingyinyue_youxi.wav");
+    SoundBLL::getInstance()->playbackground(QZSound::kBattleMusic);
 
     auto& center = engine::Notifications::shared();
-    center.addObserver(this, "startGame", [this](engine::Object* s) { startGame(s); });
-    center.addObserver(this, "playerInput", [this](engine::Object* s) { playerInput(s); });
-    center.addObserver(this, "gameLose", [this](engine::Object* s) { gameLose(s); });
-    center.addObserver(this, "relive", [this](engine::Object* s) { relive(s); });
+    center.addObserver(this, QZNotifications::kStartGame,
+                       [this](engine::Object* s) { startGame(s); });
+    center.addObserver(this, QZNotifications::kPlayerInput,
+                       [this](engine::Object* s) { playerInput(s); });
+    center.addObserver(this, QZNotifications::kGameLose,
+                       [this](engine::Object* s) { gameLose(s); });
+    center.addObserver(this, QZNotifications::kRelive, [this](engine::Object* s) { relive(s); });
 
     bossCounter_ = 0;
     addGold_ = 0;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "PopLoseLayer.h"
 #include "QZEvent.h"
 #include "QZGeometry.h"
+#include "QZNotifications.h"
 #include "QZSystem.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
@@ -87,7 +89,7 @@ bool GameUILayer::onTouchBegan(const engine::Touch& touch) {
         streak_->reset();
     }
     if (started_) {
-        postNotification("playerInput", this);
+        postNotification(QZNotifications::kPlayerInput, this);
     } else {
         startGame();
     }
@@ -103,8 +105,8 @@ void GameUILayer::onTouchEnded(const engine::Touch&) {}
 void GameUILayer::startGame() {
     started_ = true;
     if (startPicture_) startPicture_->setVisible(false);
-    postNotification("startGame", this);
-    postNotification("playerInput", this);
+    postNotification(QZNotifications::kStartGame, this);
+    postNotification(QZNotifications::kPlayerInput, this);
 }
 
 void GameUILayer::postNotification(const std::string& name, engine::Object* object) {
@@ -148,14 +150,14 @@ void GameUILayer::setStreakShow(bool show) {
 void GameUILayer::popLayerCallback(engine::Object* popup, int code) {
     engine::Retained<engine::Object> keep(popup);
     switch (code) {
-        case 1:
+        case PopLoseLayer::kCodeBack:
             QZSystem::getInstance()->sendEvent(QZEventMainMenu, nullptr);
             break;
-        case 3:
+        case PopLoseLayer::kCodeContinue:
             QZSystem::getInstance()->sendEvent(QZEventGame, nullptr);
             break;
-        case 4:
-            postNotification("relive", this);
+        case PopLoseLayer::kCodeRelive:
+            postNotification(QZNotifications::kRelive, this);
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "GoldObject.h"
 
 #include "GameBLL.h"
+#include "QZSounds.h"
 #include "SoundBLL.h"
 
 GoldObject* GoldObject::create() {
@@ -17,5 +18,5 @@ bool GoldObject::init() {
 void GoldObject::collision(CollisionBase*) {
     setIsRemove(true);
     if (GameBLL* bll = getOwnerBLL()) bll->setAddGold(bll->getAddGold() + 1);
-    SoundBLL::getInstance()->playEffect("data/sound/jinbi.WAV");
+    SoundBLL::getInstance()->playEffect(QZSound::kCoin);
 }

@@ -1,5 +1,6 @@
 #include "HeartObject.h"
 
+#include "QZSounds.h"
 #include "SoundBLL.h"
 
 HeartObject* HeartObject::create() {
@@ -15,5 +16,5 @@ bool HeartObject::init() {
 
 void HeartObject::collision(CollisionBase*) {
     setIsRemove(true);
-    SoundBLL::getInstance()->playEffect("data/sound/xin.wav");
+    SoundBLL::getInstance()->playEffect(QZSound::kHeart);
 }

@@ -5,10 +5,12 @@
 #include "PlayRoleFactory.h"
 #include "PopGiftLayer.h"
 #include "PopGoodLuckLayer.h"
+#include "PopMessageBoxLayer.h"
 #include "PopRoleLayer.h"
 #include "PopStoreLayer.h"
 #include "QZEvent.h"
 #include "QZGeometry.h"
+#include "QZSounds.h"
 #include "QZSystem.h"
 #include "QZTools.h"
 #include "SoundBLL.h"
@@ -19,8 +21,9 @@
 
 namespace {
 const char* const kLayout = "data/ui/game_paly_ui_1.ExportJson";
-const char* const kMusic = "data/sound/beijingyinyue.mp3";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kMusic = QZSound::kMenuMusic;
+const char* const kClick = QZSound::kClick;
+const char* const kSettingNotSaved = "设置无法保存，下次启动将恢复原设置！";
 
 using engine::ui::TouchEventType;
 using engine::ui::Widget;
@@ -178,9 +181,10 @@ void MainMenuLayer::soundButtonOnTouch(Widget*, TouchEventType type) {
     click();
     SoundBLL* sound = SoundBLL::getInstance();
     const bool wasMuted = sound->isMusicMute();
-    sound->setMusicMute(!wasMuted);
-    sound->setEffectMute(!sound->isEffectMute());
+    const bool musicSaved = sound->setMusicMute(!wasMuted);
+    const bool effectsSaved = sound->setEffectMute(!sound->isEffectMute());
     if (soundButton_) soundButton_->setHighlighted(!wasMuted);
+    if (!musicSaved || !effectsSaved) PopMessageBoxLayer::showTip(this, kSettingNotSaved);
 }
 
 void MainMenuLayer::goodLuckButtonOnTouch(Widget*, TouchEventType type) {

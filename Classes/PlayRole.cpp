@@ -8,7 +8,9 @@
 #include "GameBLL.h"
 #include "GameLayer.h"
 #include "GameUILayer.h"
+#include "QZNotifications.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "RoleDieState.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
@@ -99,15 +101,15 @@ void PlayRole::flyAnimate() {
 }
 
 void PlayRole::makeAnimate() {
-    SoundBLL::getInstance()->playEffect(model_->RoleID == 14 ? "data/sound/emo14_bianshen.WAV"
-                                                             : "data/sound/bianshen.WAV");
+    SoundBLL::getInstance()->playEffect(model_->RoleID == 14 ? QZSound::kTransformHero14
+                                                             : QZSound::kTransform);
     if (armature_) armature_->getAnimation()->play(QZRecordText(model_->ActionMake));
 }
 
 void PlayRole::killAnimate() {
-    const char* sound = "data/sound/bisha.mp3";
-    if (model_->RoleID == 12) sound = "data/sound/emo12_bisha.mp3";
-    if (model_->RoleID == 14) sound = "data/sound/emo14_bisha.WAV";
+    const char* sound = QZSound::kKillMove;
+    if (model_->RoleID == 12) sound = QZSound::kKillMoveHero12;
+    if (model_->RoleID == 14) sound = QZSound::kKillMoveHero14;
     SoundBLL::getInstance()->playEffect(sound);
     if (!killReady_) return;
     killReady_ = false;
@@ -130,7 +132,7 @@ void PlayRole::invincibleAnimate() {
 }
 
 void PlayRole::dieAnimate() {
-    SoundBLL::getInstance()->playEffect("data/sound/beiji_siwang.WAV");
+    SoundBLL::getInstance()->playEffect(QZSound::kHeroDeath);
     runAction(engine::Sequence::create({
         engine::Spawn::create(
             {engine::MoveBy::create(1.2f, Vec2(-200, 0)), engine::RotateBy::create(1.2f, -1800)}),
@@ -139,7 +141,7 @@ void PlayRole::dieAnimate() {
             if (armature_) armature_->getAnimation()->pause();
             // A hero whose battle has been replaced must not end the new one.
             if (isOwnerGone()) return;
-            engine::Notifications::shared().post("gameLose", this);
+            engine::Notifications::shared().post(QZNotifications::kGameLose, this);
         }),
     }));
 }
@@ -150,7 +152,7 @@ void PlayRole::die() {
         return;
     hpCurr_ -= 1;
     if (hpCurr_ > 0) {
-        SoundBLL::getInstance()->playEffect("data/sound/beiji_putong.WAV");
+        SoundBLL::getInstance()->playEffect(QZSound::kHeroHit);
         invincible();
     } else if (!fsm_->isInState(RoleDieState::instance())) {
         fsm_->changeState(RoleDieState::instance());
@@ -197,7 +199,7 @@ void PlayRole::fall() {
 void PlayRole::jump() {
     if (getPositionY() >= kJumpCeiling) return;
     acceleration_ = 0;
-    SoundBLL::getInstance()->playEffect("data/sound/dianji.WAV");
+    SoundBLL::getInstance()->playEffect(QZSound::kJump);
     isJump_ = true;
     stopActionByTag(kJumpActionTag);
     engine::Action* rise = engine::Sequence::create({
@@ -335,7 +337,7 @@ void PlayRole::fireMissile(Enemy* boss, const char* picture) {
     if (!boss) return;
     engine::Node* world = getParent();
     if (!world) return;
-    SoundBLL::getInstance()->playEffect("data/sound/daodan.mp3");
+    SoundBLL::getInstance()->playEffect(QZSound::kMissile);
     const Vec2 target = boss->getPosition();
     const Vec2 start = target + Vec2(-500, 0);
     BulletMissite* missile = BulletMissite::create();
@@ -365,7 +367,7 @@ void PlayRole::attackLightning(Enemy* boss) {
     if (!boss) return;
     engine::Node* world = getParent();
     if (!world) return;
-    SoundBLL::getInstance()->playEffect("data/sound/shandian.wav");
+    SoundBLL::getInstance()->playEffect(QZSound::kLightning);
     engine::ColorLayer* flash = engine::ColorLayer::create(engine::Rgba(255, 255, 255, 200));
     // The wash is translucent, the bolt in it is not.
     flash->setCascadeOpacityEnabled(false);

@@ -1,7 +1,9 @@
 #include "PlayerBLL.h"
 
 #include <cstdint>
+#include <cstring>
 
+#include "QZTools.h"
 #include "engine/core/Log.h"
 
 PlayerBLL::PlayerBLL() {
@@ -36,10 +38,6 @@ bool canSpend(std::int32_t balance, int price, const char* what) {
     return balance >= price;
 }
 
-std::int32_t saturatingGain(std::int32_t balance, int amount) {
-    std::int32_t sum;
-    return __builtin_add_overflow(balance, amount, &sum) ? INT32_MAX : sum;
-}
 }  // namespace
 
 bool PlayerBLL::spendGold(int price) {
@@ -70,26 +68,48 @@ bool PlayerBLL::addGold(int amount) {
         return false;
     }
     const std::int32_t before = m->Gold;
-    m->Gold = saturatingGain(m->Gold, amount);
+    m->Gold = QZTools::saturatingAdd(m->Gold, amount);
     if (saveData()) return true;
     m->Gold = before;
     return false;
 }
 
-bool PlayerBLL::exchangeDiamondForGold(int gemPrice, int gold) {
+PurchaseResult PlayerBLL::exchangeDiamondForGold(int gemPrice, int gold) {
     PlayerModel* m = getPlayerModel();
-    if (!m || !canSpend(m->Diamond, gemPrice, "gem")) return false;
-    if (gold < 0) {
-        engine::log("Player: refusing a negative gold pack (%d)", gold);
-        return false;
+    if (!m) return PurchaseResult::Refused;
+    if (gemPrice < 0 || gold < 0) {
+        engine::log("Player: refusing a gold pack of %d gold for %d gems", gold, gemPrice);
+        return PurchaseResult::Refused;
     }
+    if (m->Diamond < gemPrice) return PurchaseResult::TooPoor;
     const std::int32_t gems = m->Diamond, coins = m->Gold;
     m->Diamond -= gemPrice;
-    m->Gold = saturatingGain(m->Gold, gold);
-    if (saveData()) return true;
+    m->Gold = QZTools::saturatingAdd(m->Gold, gold);
+    if (saveData()) return PurchaseResult::Bought;
     m->Diamond = gems;
     m->Gold = coins;
-    return false;
+    return PurchaseResult::NotSaved;
+}
+
+PurchaseResult PlayerBLL::takePayment(int price, PurchaseJournal::Change& change) {
+    PlayerModel* m = getPlayerModel();
+    if (!m) return PurchaseResult::Refused;
+    if (price < 0) {
+        engine::log("Player: refusing a negative gold price (%d)", price);
+        return PurchaseResult::Refused;
+    }
+    if (m->Gold < price) return PurchaseResult::TooPoor;
+    if (!models_.canSave()) return PurchaseResult::NotSaved;
+    change.fileName = PlayerModel::kFileName;
+    change.before = models_.bytes();
+    m->Gold -= price;  // Gold >= price >= 0: no overflow
+    change.after = models_.bytes();
+    return PurchaseResult::Bought;
+}
+
+void PlayerBLL::undoPayment(const PurchaseJournal::Change& change) {
+    if (change.before.size() == PlayerModelBLL::kTableSize)
+        std::memcpy(static_cast<void*>(models_.data()), change.before.data(), change.before.size());
 }
 
 bool PlayerBLL::saveData() {

@@ -1,5 +1,6 @@
 #include "PopGiftLayer.h"
 
+#include "QZSounds.h"
 #include "SoundBLL.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Layer.h"
@@ -7,7 +8,7 @@
 
 namespace {
 const char* const kLayout = "data/ui/libao_ui_1.ExportJson";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kClick = QZSound::kClick;
 }  // namespace
 
 PopGiftLayer* PopGiftLayer::create() {

@@ -6,6 +6,7 @@
 #include "PopMessageBoxLayer.h"
 #include "QZDynamicLabel.h"
 #include "QZGeometry.h"
+#include "QZSounds.h"
 #include "QZUILoadingBarFromTo.h"
 #include "SoundBLL.h"
 #include "engine/actions/Actions.h"
@@ -21,8 +22,8 @@
 namespace {
 
 constexpr const char* kLayout = "data/ui/youxi_jiesu_ui_1.ExportJson";
-constexpr const char* kClickSound = "data/sound/anniu.WAV";
-constexpr const char* kCupSound = "data/sound/shengli.wav";
+constexpr const char* kClickSound = QZSound::kClick;
+constexpr const char* kCupSound = QZSound::kCup;
 constexpr const char* kCupParticles = "data/imgs/jiangbei_lizi.plist";
 constexpr float kReliveSeconds = 3.0f;
 constexpr float kCountSeconds = 0.1f;
@@ -157,6 +158,7 @@ void PopLoseLayer::reliveButtonOnTouch(engine::ui::Widget*, engine::ui::TouchEve
             report(kCodeRelive);
         } else {
             engine::log("Game over: the revival's payment could not be saved; nothing was taken");
+            showTip("复活失败，进度无法保存，未扣除任何费用！");
         }
         return;
     }

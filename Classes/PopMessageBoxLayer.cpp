@@ -82,6 +82,21 @@ PopMessageBoxLayer* PopMessageBoxLayer::createTipLayer(QZString* title, QZString
     return box;
 }
 
+PopMessageBoxLayer* PopMessageBoxLayer::showTip(engine::Node* parent, const std::string& content) {
+    if (!parent) return nullptr;
+    PopMessageBoxLayer* box = createTipLayer(QZString::create("提示"), QZString::create(content),
+                                             QZString::create("确定"), nullptr, nullptr, nullptr);
+    if (!box) return nullptr;
+    box->setCallbackFunc(box, messageBoxHandler(&PopMessageBoxLayer::closeTip));
+    parent->addChild(box, kPopLayerZOrder);
+    return box;
+}
+
+void PopMessageBoxLayer::closeTip(engine::Node*) {
+    engine::Retained<PopMessageBoxLayer> keep(this);
+    removeFromParent(true);
+}
+
 void PopMessageBoxLayer::onEnter() {
     QZPopLayer::onEnter();
     if (laidOut_) return;  // re-entering (added again) keeps the layout it has

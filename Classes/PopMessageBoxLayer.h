@@ -37,6 +37,10 @@ public:
                                               QZString* button2, engine::Object* target,
                                               CallbackFunc func);
 
+    // The standard one-button tip ("提示", `content`, "确定") added to `parent` at
+    // kPopLayerZOrder; its button closes it. Null when it cannot be made.
+    static PopMessageBoxLayer* showTip(engine::Node* parent, const std::string& content);
+
     bool init() override;
     ~PopMessageBoxLayer() override;
     // Lays the box out: background, buttons spread at (i + 1) / (n + 1) of its width, title
@@ -50,6 +54,8 @@ public:
                    const std::string& text, int tag);
     // Calls the handler when both target and function are set; never closes the box.
     void buttonCallback(engine::Node* sender);
+    // showTip's handler: closes this box.
+    void closeTip(engine::Node* button);
 
     virtual engine::Menu* getMenuButton() const { return menu_; }
     virtual void setMenuButton(engine::Menu* menu);

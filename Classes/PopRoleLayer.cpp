@@ -8,8 +8,10 @@
 #include "PlayRole.h"
 #include "PlayRoleFactory.h"
 #include "PlayerBLL.h"
+#include "PopMessageBoxLayer.h"
 #include "QZGeometry.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "RoleBLL.h"
 #include "SoundBLL.h"
 #include "engine/actions/Actions.h"
@@ -24,7 +26,8 @@
 
 namespace {
 const char* const kLayout = "data/ui/emoxuanze_ui_1.ExportJson";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kClick = QZSound::kClick;
+const char* const kChoiceNotSaved = "进度无法保存，英雄未能更换！";
 const char* const kMark = "data/imgs/duihao_tubiao.png";
 constexpr int kPreviewZOrder = 10000000;
 
@@ -245,8 +248,10 @@ void PopRoleLayer::showRoleButtonOnTouch(Widget* sender, TouchEventType type) {
     PlayerModel* m = player ? player->getPlayerModel() : nullptr;
     if (!m) return;
     m->CurrRoleID = id;
-    if (!player->saveData())
+    if (!player->saveData()) {
         engine::log("PopRoleLayer: the choice of hero %d could not be saved", id);
+        PopMessageBoxLayer::showTip(this, kChoiceNotSaved);
+    }
     setRoleDataView();
     showPlayRole();
 }

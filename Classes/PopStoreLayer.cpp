@@ -1,8 +1,6 @@
 #include "PopStoreLayer.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "DiamondBLL.h"
@@ -11,6 +9,7 @@
 #include "PopMessageBoxLayer.h"
 #include "QZGeometry.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "QZString.h"
 #include "RoleBLL.h"
 #include "SoundBLL.h"
@@ -27,9 +26,10 @@
 
 namespace {
 const char* const kLayout = "data/ui/shangcheng_ui_1.ExportJson";
-const char* const kClick = "data/sound/anniu.WAV";
+const char* const kClick = QZSound::kClick;
 const char* const kNoGold = "购买失败，您的金币不足！";
 const char* const kNoDiamond = "购买失败，您的宝石不足！";
+const char* const kNotSaved = "购买失败，进度无法保存，未扣除任何费用！";
 const char* const kPriceFont = "data/ui/jinbi_shuzi.fnt";
 const char* const kAmountFont = "data/ui/wupin_shuzi.fnt";
 
@@ -39,15 +39,6 @@ using engine::ui::Widget;
 
 void click() {
     SoundBLL::getInstance()->playEffect(kClick);
-}
-
-// A balance plus an amount from a record; a hand-edited record must not overflow it.
-std::int32_t saturated(std::int64_t v) {
-    if (v > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
 }
 
 // The index a row's buy button carries, or -1 when it names no entry of `size`.
@@ -308,47 +299,25 @@ void PopStoreLayer::messageBoxCallback(engine::Node* button) {
     if (box) box->removeFromParent(true);
 }
 
-// Purchases give first and take second, each saved at once. When a save fails the step
-// before it is undone in memory and on disk, so what the screen shows, what the stores hold
-// and what the files say agree: nothing is taken and nothing is given. The balance is
-// changed on this purchase's own copy of the player record and saved with its result
-// checked (a gold pack changes both balances in that one save), so a copy whose save
-// failed is simply dropped.
+// Every purchase is one operation of the stores (RoleBLL::buyRole, ToolsBLL::buyTools,
+// PlayerBLL::exchangeDiamondForGold), which save all of it or none of it; this layer
+// only shows the result. The player record is read afresh for each purchase.
+
+void PopStoreLayer::showResult(PurchaseResult result, const char* tooPoor) {
+    if (result == PurchaseResult::TooPoor) showTip(tooPoor);
+    if (result == PurchaseResult::NotSaved) showTip(kNotSaved);
+}
 
 void PopStoreLayer::roleBuyButtonOnTouch(Widget* sender, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     click();
     if (!dynamic_cast<Button*>(sender) || !heroStore_) return;
     const int i = rowIndex(sender, heroes_.size());
-    if (i < 0) return;
-    RoleModel* hero = heroes_[static_cast<std::size_t>(i)];
-    if (hero->IsBuy == 1) return;
-    if (hero->Price < 0) {
-        engine::log("PopStoreLayer: hero %d has a negative price (%d); not sold", hero->RoleID,
-                    hero->Price);
-        return;
-    }
     PlayerBLL* player = PlayerBLL::create();
-    PlayerModel* m = player ? player->getPlayerModel() : nullptr;
-    if (!m) return;
-    const std::int64_t remaining = std::int64_t(m->Gold) - hero->Price;
-    if (remaining < 0) {
-        showTip(kNoGold);
-        return;
-    }
-    if (!heroStore_->setBuyRole(i)) {
-        hero->IsBuy = 0;  // the file still says not owned
-        engine::log("PopStoreLayer: hero %d not bought: the hero file could not be saved",
-                    hero->RoleID);
-    } else {
-        m->Gold = static_cast<std::int32_t>(remaining);
-        if (!player->saveData()) {
-            hero->IsBuy = 0;
-            if (!heroStore_->saveData()) hero->IsBuy = 1;  // the file still says owned
-            engine::log("PopStoreLayer: hero %d not bought: the player file could not be saved%s",
-                        hero->RoleID, hero->IsBuy ? " (and the hero stays owned on disk)" : "");
-        }
-    }
+    if (i < 0 || !player) return;
+    const PurchaseResult result = heroStore_->buyRole(i, *player);
+    showResult(result, kNoGold);
+    if (result != PurchaseResult::Bought && result != PurchaseResult::NotSaved) return;
     setRoleDataView();
     setMoneyDataView();
 }
@@ -358,38 +327,11 @@ void PopStoreLayer::toolsBuyButtonOnTouch(Widget* sender, TouchEventType type) {
     click();
     if (!dynamic_cast<Button*>(sender)) return;
     const int i = rowIndex(sender, upgrades_.size());
-    if (i < 0) return;
-    ToolsModel* tool = upgrades_[static_cast<std::size_t>(i)];
-    if (tool->Level >= tool->MaxLevel) return;
-    ToolsBLL* tools = ToolsBLL::getInstance();
-    const int price = tools->getToolsPrice(i);
-    if (price < 0) {
-        engine::log("PopStoreLayer: upgrade %d has a negative price (%d); not sold", i, price);
-        return;
-    }
     PlayerBLL* player = PlayerBLL::create();
-    PlayerModel* m = player ? player->getPlayerModel() : nullptr;
-    if (!m) return;
-    const std::int64_t remaining = std::int64_t(m->Gold) - price;
-    if (remaining < 0) {
-        showTip(kNoGold);
-        return;
-    }
-    const ToolsModel before = *tool;
-    if (!tools->setUpTools(i)) {
-        *tool = before;  // the file still holds the old level
-        engine::log("PopStoreLayer: upgrade %d not bought: the upgrade file could not be saved", i);
-    } else {
-        m->Gold = static_cast<std::int32_t>(remaining);
-        if (!player->saveData()) {
-            const ToolsModel bought = *tool;
-            *tool = before;
-            if (!tools->saveData()) *tool = bought;  // the file still holds the new level
-            engine::log(
-                "PopStoreLayer: upgrade %d not bought: the player file could not be saved%s", i,
-                tool->Level != before.Level ? " (and the level stays on disk)" : "");
-        }
-    }
+    if (i < 0 || !player) return;
+    const PurchaseResult result = ToolsBLL::getInstance()->buyTools(i, *player);
+    showResult(result, kNoGold);
+    if (result != PurchaseResult::Bought && result != PurchaseResult::NotSaved) return;
     setToolsDataView();
     setMoneyDataView();
 }
@@ -399,26 +341,11 @@ void PopStoreLayer::goldBuyButtonOnTouch(Widget* sender, TouchEventType type) {
     click();
     if (!dynamic_cast<Button*>(sender)) return;
     const int i = rowIndex(sender, goldPacks_.size());
-    if (i < 0) return;
-    const GoldModel* pack = goldPacks_[static_cast<std::size_t>(i)];
-    if (pack->Price < 0 || pack->Gold < 0) {
-        engine::log("PopStoreLayer: gold pack %d has a negative price or amount; not sold", i);
-        return;
-    }
     PlayerBLL* player = PlayerBLL::create();
-    PlayerModel* m = player ? player->getPlayerModel() : nullptr;
-    if (!m) return;
-    const std::int64_t remaining = std::int64_t(m->Diamond) - pack->Price;
-    if (remaining < 0) {
-        showTip(kNoDiamond);
-        return;
-    }
-    m->Diamond = static_cast<std::int32_t>(remaining);
-    m->Gold = saturated(std::int64_t(m->Gold) + pack->Gold);
-    // The changed record is this purchase's own copy: when it cannot be saved it is simply
-    // dropped, and the labels below read the file again.
-    if (!player->saveData())
-        engine::log("PopStoreLayer: gold pack %d not bought: the player file could not be saved",
-                    i);
+    if (i < 0 || !player) return;
+    const GoldModel* pack = goldPacks_[static_cast<std::size_t>(i)];
+    const PurchaseResult result = player->exchangeDiamondForGold(pack->Price, pack->Gold);
+    showResult(result, kNoDiamond);
+    if (result != PurchaseResult::Bought && result != PurchaseResult::NotSaved) return;
     setMoneyDataView();
 }

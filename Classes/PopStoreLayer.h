@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GoldModel.h"
+#include "PlayerBLL.h"
 #include "QZPopLayer.h"
 #include "RoleModel.h"
 #include "ToolsModel.h"
@@ -23,8 +24,10 @@ class Text;
 }  // namespace engine
 
 // The store: gold buys heroes and upgrade levels, gems buy gold packs. One list at a time,
-// chosen with three tabs; the balances at the top. Every purchase works on the balance saved
-// on disk and is saved at once. It reports nothing to its opener and closes itself.
+// chosen with three tabs; the balances at the top. Every purchase is one operation of the stores
+// (RoleBLL::buyRole, ToolsBLL::buyTools, PlayerBLL::exchangeDiamondForGold) on the balance
+// saved on disk; this layer only shows the result. It reports nothing to its opener and closes
+// itself.
 class PopStoreLayer : public QZPopLayer {
 public:
     static constexpr float kRowHeight = 95.0f;
@@ -85,6 +88,8 @@ private:
     void openTab(engine::ui::Widget* sender, engine::ui::TouchEventType type,
                  void (PopStoreLayer::*fillList)());
     void showTip(const char* content);
+    // The tip for a purchase that did not happen: `tooPoor`, or that nothing was saved.
+    void showResult(PurchaseResult result, const char* tooPoor);
     void bind(engine::ui::Widget* w,
               void (PopStoreLayer::*handler)(engine::ui::Widget*, engine::ui::TouchEventType));
 

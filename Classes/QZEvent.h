@@ -1,7 +1,8 @@
 #pragma once
 
-// The scene router's events (QZSystem::sendEvent). Plain integers on purpose: the game-over
-// pop-up's result codes 1 and 3 are passed on unchanged as router events.
+// The scene router's events (QZSystem::sendEvent). The game-over pop-up's result codes
+// (PopLoseLayer::kCodeBack, kCodeContinue) happen to share values 1 and 3 with two of them;
+// GameUILayer::popLayerCallback maps each code to its event by name, so neither relies on it.
 enum QZEvent {
     QZEventLogo = 0,      // the very first scene
     QZEventMainMenu = 1,  // back to the main menu

@@ -136,17 +136,21 @@ public:
         return true;
     }
 
-    bool saveData() const {
-        if (!loaded_) {
-            engine::log("Records: %s was never loaded; not saved", Model::kFileName);
-            return false;
-        }
-        if (locked_) {
+    bool saveData() const { return canSave() && saveSandboxData(sandboxPath()); }
+
+    // The table as saveData() would write it.
+    std::vector<std::uint8_t> bytes() const {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(table_.get());
+        return std::vector<std::uint8_t>(b, b + kTableSize);
+    }
+    // Whether saveData() would write at all (not when never loaded or locked at start);
+    // says why in the log when not.
+    bool canSave() const {
+        if (!loaded_) engine::log("Records: %s was never loaded; not saved", Model::kFileName);
+        if (loaded_ && locked_)
             engine::log("Records: %s could not be opened at start; not saved over it",
                         Model::kFileName);
-            return false;
-        }
-        return saveSandboxData(sandboxPath());
+        return loaded_ && !locked_;
     }
 
     // True when the player's copy exists but could not be opened, so saves are refused.

@@ -1,5 +1,7 @@
 #include "QZTools.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -47,6 +49,13 @@ float QZTools::getAngle(const engine::Vec2& a, const engine::Vec2& b) {
 float QZTools::getVec2Anage(const engine::Vec2& a, const engine::Vec2& b) {
     float t = std::atan((a.y - b.y) / (a.x - b.x));
     return t * -57.29578f;
+}
+
+std::int32_t QZTools::saturatingAdd(std::int32_t a, std::int64_t b) {
+    // |b| is not bounded, so clamp it first: a + b then fits in 64 bits.
+    const std::int64_t lo = INT32_MIN, hi = INT32_MAX;
+    const std::int64_t sum = std::int64_t(a) + std::max(lo - hi, std::min(b, hi - lo));
+    return static_cast<std::int32_t>(std::max(lo, std::min(sum, hi)));
 }
 
 std::string QZTools::getLocalVersionPath(const std::string& version, const std::string& name) {

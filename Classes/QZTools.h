@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/Geometry.h"
@@ -26,6 +27,10 @@ public:
     // Rotation in degrees, [-90, 90], that lays a sprite drawn along +x on the line through
     // a and b. Uses the slope only, so the order of the points does not matter.
     static float getVec2Anage(const engine::Vec2& a, const engine::Vec2& b);
+
+    // a + b, stopping at int32's ends instead of wrapping round: balances and levels from
+    // hand-edited records must not overflow.
+    static std::int32_t saturatingAdd(std::int32_t a, std::int64_t b);
 
     // <writable path><version>/<name>.qzm, creating the version directory when missing.
     static std::string getLocalVersionPath(const std::string& version, const std::string& name);

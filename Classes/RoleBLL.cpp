@@ -1,5 +1,7 @@
 #include "RoleBLL.h"
 
+#include "engine/core/Log.h"
+
 RoleBLL::RoleBLL() {
     models_.loadWithSeed();
 }
@@ -34,6 +36,32 @@ bool RoleBLL::setBuyRole(int index) {
     if (!m) return false;
     m->IsBuy = 1;
     return saveData();
+}
+
+PurchaseResult RoleBLL::buyRole(int index, PlayerBLL& payer) {
+    if (index < 0 || index >= models_.getModelSize()) return PurchaseResult::Refused;
+    RoleModel* hero = models_.getModel(index);
+    if (hero->IsBuy == 1) return PurchaseResult::Refused;
+    if (hero->Price < 0) {
+        engine::log("Heroes: hero %d has a negative price (%d); not sold", hero->RoleID,
+                    hero->Price);
+        return PurchaseResult::Refused;
+    }
+    PurchaseJournal::Change payment;
+    const PurchaseResult paid = payer.takePayment(hero->Price, payment);
+    if (paid != PurchaseResult::Bought) return paid;
+    if (!models_.canSave()) {
+        payer.undoPayment(payment);
+        return PurchaseResult::NotSaved;
+    }
+    PurchaseJournal::Change item{RoleModel::kFileName, models_.bytes(), {}};
+    hero->IsBuy = 1;
+    item.after = models_.bytes();
+    if (PurchaseJournal::commit({item, payment})) return PurchaseResult::Bought;
+    hero->IsBuy = 0;
+    payer.undoPayment(payment);
+    engine::log("Heroes: hero %d not bought: it could not be saved", hero->RoleID);
+    return PurchaseResult::NotSaved;
 }
 
 RoleModel* RoleBLL::getRoleModel(int id) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PlayerBLL.h"
 #include "RoleModelBLL.h"
 #include "engine/core/Object.h"
 
@@ -19,6 +20,11 @@ public:
     // Marks the record at table position `index` (not a RoleID) owned and saves. True when
     // the change was saved (false, changing nothing, outside the table).
     bool setBuyRole(int index);
+    // The store's hero purchase: the hero at table position `index` for its Price in gold
+    // from `payer`, both saved as one (PurchaseJournal: the hero file, then the player
+    // file) or neither. Refused for an owned hero, a negative price or a position outside
+    // the table. Whatever the result, this table and `payer` agree with the files.
+    PurchaseResult buyRole(int index, PlayerBLL& payer);
     // The first record whose RoleID is `id`; null when none is.
     RoleModel* getRoleModel(int id);
     bool saveData();

@@ -61,38 +61,38 @@ bool SoundBLL::isMusicMute() {
     return engine::Settings::shared().getInt(kMusicVol) == 0;
 }
 
-void SoundBLL::setEffectMute(bool mute) {
+bool SoundBLL::setEffectMute(bool mute) {
     const float v = mute ? 0.0f : 1.0f;
     engine::Audio::shared().setEffectsVolume(v);
-    saveEffectVol(v);
-    setAlreadRun();
+    const bool saved = saveEffectVol(v);
+    return setAlreadRun() && saved;
 }
 
-void SoundBLL::setMusicMute(bool mute) {
+bool SoundBLL::setMusicMute(bool mute) {
     const float v = mute ? 0.0f : 1.0f;
     engine::Audio::shared().setMusicVolume(v);
-    saveMusicVol(v);
-    setSoundAlreadRun();
+    const bool saved = saveMusicVol(v);
+    return setSoundAlreadRun() && saved;
 }
 
-void SoundBLL::saveEffectVol(float v) {
+bool SoundBLL::saveEffectVol(float v) {
     engine::Settings::shared().setInt(kEffectVol, static_cast<int>(v));
-    engine::Settings::shared().flush();
+    return engine::Settings::shared().flush();
 }
 
-void SoundBLL::saveMusicVol(float v) {
+bool SoundBLL::saveMusicVol(float v) {
     engine::Settings::shared().setInt(kMusicVol, static_cast<int>(v));
-    engine::Settings::shared().flush();
+    return engine::Settings::shared().flush();
 }
 
-void SoundBLL::setAlreadRun() {
+bool SoundBLL::setAlreadRun() {
     engine::Settings::shared().setInt(kEffectSetMade, 1);
-    engine::Settings::shared().flush();
+    return engine::Settings::shared().flush();
 }
 
-void SoundBLL::setSoundAlreadRun() {
+bool SoundBLL::setSoundAlreadRun() {
     engine::Settings::shared().setInt(kMusicSetMade, 1);
-    engine::Settings::shared().flush();
+    return engine::Settings::shared().flush();
 }
 
 void SoundBLL::playEffect(const std::string& path) {

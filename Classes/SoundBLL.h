@@ -21,12 +21,14 @@ public:
     bool isSoundFirstRun();
     bool isEffectMute();
     bool isMusicMute();
-    void setEffectMute(bool mute);
-    void setMusicMute(bool mute);
-    void saveEffectVol(float v);
-    void saveMusicVol(float v);
-    void setAlreadRun();
-    void setSoundAlreadRun();
+    // Each applies the change and saves the settings; false when the settings file could
+    // not be written (the change holds for this run only).
+    bool setEffectMute(bool mute);
+    bool setMusicMute(bool mute);
+    bool saveEffectVol(float v);
+    bool saveMusicVol(float v);
+    bool setAlreadRun();
+    bool setSoundAlreadRun();
 
     void playEffect(const std::string& path);
     void preloadEffect(const std::string& path);

@@ -1,7 +1,9 @@
 #include "ToolsBLL.h"
 
 #include <cstdint>
-#include <limits>
+
+#include "QZTools.h"
+#include "engine/core/Log.h"
 
 ToolsBLL* ToolsBLL::instance_ = nullptr;
 
@@ -25,21 +27,39 @@ void ToolsBLL::getAllTools(std::vector<ToolsModel*>& out) {
 }
 
 namespace {
-// Sums on hand-edited records stop at int's ends instead of wrapping round.
-std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
-    std::int32_t r;
-    if (!__builtin_add_overflow(a, b, &r)) return r;
-    return b > 0 ? std::numeric_limits<std::int32_t>::max()
-                 : std::numeric_limits<std::int32_t>::min();
+void levelUp(ToolsModel& m) {
+    m.Level = QZTools::saturatingAdd(m.Level, 1);
+    m.AddValue = QZTools::saturatingAdd(m.AddValue, m.AddStep);
 }
 }  // namespace
 
 bool ToolsBLL::setUpTools(int index) {
     ToolsModel* m = models_.getModel(index);  // asserts outside the table
     if (!m) return false;
-    m->Level = saturatingAdd(m->Level, 1);
-    m->AddValue = saturatingAdd(m->AddValue, m->AddStep);
+    levelUp(*m);
     return saveData();
+}
+
+PurchaseResult ToolsBLL::buyTools(int index, PlayerBLL& payer) {
+    if (index < 0 || index >= models_.getModelSize()) return PurchaseResult::Refused;
+    ToolsModel* tool = models_.getModel(index);
+    if (tool->Level >= tool->MaxLevel) return PurchaseResult::Refused;
+    PurchaseJournal::Change payment;
+    const PurchaseResult paid = payer.takePayment(getToolsPrice(index), payment);
+    if (paid != PurchaseResult::Bought) return paid;
+    if (!models_.canSave()) {
+        payer.undoPayment(payment);
+        return PurchaseResult::NotSaved;
+    }
+    PurchaseJournal::Change item{ToolsModel::kFileName, models_.bytes(), {}};
+    const ToolsModel before = *tool;
+    levelUp(*tool);
+    item.after = models_.bytes();
+    if (PurchaseJournal::commit({item, payment})) return PurchaseResult::Bought;
+    *tool = before;
+    payer.undoPayment(payment);
+    engine::log("Upgrades: upgrade %d not bought: it could not be saved", index);
+    return PurchaseResult::NotSaved;
 }
 
 int ToolsBLL::getToolsPrice(int index) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PlayerBLL.h"
 #include "ToolsModelBLL.h"
 
 // The upgrades bought in the store and applied to the hero at the start of every battle.
@@ -25,6 +26,11 @@ public:
     // once. The store only offers it below MaxLevel; the record itself does not refuse.
     // True when the change was saved (false, changing nothing, outside the table).
     bool setUpTools(int index);
+    // The store's upgrade purchase: the next level of upgrade `index` for getToolsPrice in
+    // gold from `payer`, both saved as one (PurchaseJournal: the upgrade file, then the
+    // player file) or neither. Refused at MaxLevel or outside the table. Whatever the
+    // result, this table and `payer` agree with the files.
+    PurchaseResult buyTools(int index, PlayerBLL& payer);
     // Price of the next level: Price at level 0, else Price + Price * (PriceRote / 100) *
     // Level with the percentage divided as integers first (150 % counts as 1, 50 % as 0).
     // Never negative; kUnaffordable for absurd records (see there).

@@ -15,8 +15,9 @@ enum ExitCode {
     kExitLaunchFailed = 1,
     kExitUsage = 2,  // a bad flag, or no display for the window
     kExitScreenshot = 3,
-    kExitScript = 4,  // a bad script line, or a press of a widget that is not there
-    kExitIo = 5,      // a state, record or script file that cannot be read or written
+    kExitScript = 4,           // a bad script line, or a press of a widget that is not there
+    kExitIo = 5,               // a state, record or script file that cannot be read or written
+    kExitDataFolderInUse = 6,  // another running game holds the data folder
 };
 
 // The headless run: fixed 1/60 s steps as fast as the machine allows, no window, no sound

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "DataFolderLock.h"
 #include "Options.h"
 #include "Runner.h"
 #include "Script.h"
@@ -123,6 +124,17 @@ int main(int argc, char** argv) {
 
     if (options.showcase)
         return showcase::run(options.headless, options.frames, options.screenshotLast);
+
+    // Before anything reads a save: a second game on the same folder does not start.
+    const std::string folder = engine::Files::shared().writablePath();
+    if (runner::lockDataFolder(folder) == runner::DataFolderLock::InUse) {
+        std::fprintf(stderr,
+                     "demon-sky: the data folder %s is in use by another running game; not "
+                     "started\n",
+                     folder.c_str());
+        if (!options.headless) runner::showDataFolderInUse(folder);
+        return runner::kExitDataFolderInUse;
+    }
 
     AppDelegate app;
     if (options.startBattle) app.setStartBattle(options.battlefield);

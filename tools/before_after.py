@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Puts screenshots of two asset packs side by side: the sheets in docs/screenshots/
 that show what a change of art did. Usage:
-  before_after.py BEFORE_DIR AFTER_DIR OUT_DIR
+  before_after.py BEFORE_DIR AFTER_DIR OUT_DIR [SHEET...]
 where both dirs hold the AssetScreenshotTest shots (DEMONSKY_SCREENSHOT_DIR) of the
-transformation, the cast and the bullets on the three battlefields."""
+transformation, the cast, the hero line-up and the bullets on the three battlefields. With
+SHEET names (e.g. heroes heroes_lineup transformation) only those sheets are made: a change
+to one kind of art leaves the other sheets showing the change they were made for."""
 import os
 import sys
 
@@ -31,17 +33,21 @@ def pair(before, after, crop, title, out, scale=1.0):
 
 def main():
     before, after, out = sys.argv[1:4]
+    wanted = set(sys.argv[4:])
     os.makedirs(out, exist_ok=True)
     j = lambda d, n: os.path.join(d, n + ".png")
-    pair(j(before, "transformation"), j(after, "transformation"), (0, 0, 640, 960), "the transformation",
-         os.path.join(out, "before_after_transformation.png"), 0.75)
-    pair(j(before, "cast_heroes_and_bosses"), j(after, "cast_heroes_and_bosses"), (0, 520, 640, 960),
-         "the bosses", os.path.join(out, "before_after_bosses.png"))
-    pair(j(before, "cast_heroes_and_bosses"), j(after, "cast_heroes_and_bosses"), (0, 0, 640, 540),
-         "the heroes, flying and transformed", os.path.join(out, "before_after_heroes.png"))
+    sheets = [("transformation", "transformation", (0, 0, 640, 960), "the transformation", 0.75),
+              ("bosses", "cast_heroes_and_bosses", (0, 520, 640, 960), "the bosses", 1.0),
+              ("heroes", "cast_heroes_and_bosses", (0, 0, 640, 540), "the heroes, flying and transformed", 1.0),
+              ("heroes_lineup", "heroes_lineup", (0, 0, 640, 960),
+               "heroes at x 40 (lines: screen edge)", 0.75)]
     for f, name in ((1, "lava"), (2, "night"), (3, "ice")):
-        pair(j(before, "bullets_battlefield_%d" % f), j(after, "bullets_battlefield_%d" % f), (0, 0, 640, 960),
-             "bullets on the %s field" % name, os.path.join(out, "before_after_bullets_%d.png" % f), 0.75)
+        sheets.append(("bullets_%d" % f, "bullets_battlefield_%d" % f, (0, 0, 640, 960),
+                       "bullets on the %s field" % name, 0.75))
+    for sheet, shot, crop, title, scale in sheets:
+        if wanted and sheet not in wanted:
+            continue
+        pair(j(before, shot), j(after, shot), crop, title, os.path.join(out, "before_after_%s.png" % sheet), scale)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,8 @@ import characters as ch  # noqa: E402
 CROPS = json.load(open(os.path.join(ROOT, "build", "assets", "crops.json")))
 HEROES = json.load(open(os.path.join(ROOT, "assets-src", "art", "heroes.json"), encoding="utf-8"))
 BOSSES = json.load(open(os.path.join(ROOT, "assets-src", "art", "bosses.json"), encoding="utf-8"))
+for _i, _p in enumerate(HEROES, 1):
+    _p["index"] = _i
 
 
 def r2(v):
@@ -89,9 +91,10 @@ def hero(i, p):
         return [key(f, position=[r2(bx + dx), r2(by + dy)]) for f, dx, dy in frames]
 
     fly = show(normal, set(normal), 30)
-    fly["root"] = pos("root", [(0, 0, 0), (15, 0, 5), (30, 0, 0)])
-    fly["wing_back"] = rot("wing_back", [(0, 0), (8, -30), (22, 18), (30, 0)])
-    fly["wing_front"] = rot("wing_front", [(0, 0), (8, -34), (22, 20), (30, 0)])
+    # it bobs down, not up: raised wings and crests already reach the gallery frame's top
+    fly["root"] = pos("root", [(0, 0, 0), (15, 0, -4), (30, 0, 0)])
+    fly["wing_back"] = rot("wing_back", [(0, 0), (8, 0), (20, 24), (30, 0)])
+    fly["wing_front"] = rot("wing_front", [(0, 0), (8, 0), (20, 26), (30, 0)])
     fly["tail"] = rot("tail", [(0, 0), (15, 10), (30, 0)])
     for b in ("wing_back", "wing_front", "tail"):
         for k in fly[b]:
@@ -99,16 +102,18 @@ def hero(i, p):
 
     make = show(everyone, set(demon), 40)
     make["root"] = pos("root", [(0, 0, 0), (20, 0, 6), (40, 0, 0)])
-    make["d_aura"] = [key(0, scale=1.0, opacity=210), key(20, scale=1.12, opacity=255), key(40, scale=1.0, opacity=210)]
-    make["d_wing_back"] = [dict(k, opacity=255) for k in rot("d_wing_back", [(0, 0), (12, -28), (28, 18), (40, 0)])]
-    make["d_wing_front"] = [dict(k, opacity=255) for k in rot("d_wing_front", [(0, 0), (12, -32), (28, 20), (40, 0)])]
+    make["d_aura"] = [key(0, scale=1.0, opacity=210), key(20, scale=[1.04, 1.12], opacity=255),
+                      key(40, scale=1.0, opacity=210)]
+    make["d_wing_back"] = [dict(k, opacity=255) for k in rot("d_wing_back", [(0, 0), (12, 0), (28, 20), (40, 0)])]
+    make["d_wing_front"] = [dict(k, opacity=255) for k in rot("d_wing_front", [(0, 0), (12, 0), (28, 22), (40, 0)])]
 
     kill = show(everyone, set(demon), 24)
     kill["root"] = pos("root", [(0, 0, 0), (5, 34, 6), (12, 10, 0), (24, 0, 0)])
-    kill["d_body"] = [dict(k, opacity=255) for k in rot("d_body", [(0, 0), (5, 14), (14, -4), (24, 0)])]
-    kill["d_wing_front"] = [dict(k, opacity=255) for k in rot("d_wing_front", [(0, 0), (5, -40), (16, 22), (24, 0)])]
-    kill["d_wing_back"] = [dict(k, opacity=255) for k in rot("d_wing_back", [(0, 0), (5, -34), (16, 18), (24, 0)])]
-    kill["d_aura"] = [key(0, scale=1.0, opacity=230), key(5, scale=1.3, opacity=255), key(24, scale=1.0, opacity=230)]
+    kill["d_body"] = [dict(k, opacity=255) for k in rot("d_body", [(0, 0), (5, 8), (14, -4), (24, 0)])]
+    kill["d_wing_front"] = [dict(k, opacity=255) for k in rot("d_wing_front", [(0, 0), (5, 0), (16, 26), (24, 0)])]
+    kill["d_wing_back"] = [dict(k, opacity=255) for k in rot("d_wing_back", [(0, 0), (5, 0), (16, 22), (24, 0)])]
+    kill["d_aura"] = [key(0, scale=1.0, opacity=230), key(5, scale=[1.08, 1.25], opacity=255),
+                      key(24, scale=1.0, opacity=230)]
     kill["slash"] = [key(0, opacity=0, scale=0.5, rotation=-20), key(3, opacity=255, scale=0.8, rotation=-10),
                      key(12, opacity=0, scale=1.3, rotation=10), key(24, opacity=0, scale=1.3, rotation=10)]
 

@@ -16,7 +16,7 @@ HEROES = json.load(open(os.path.join(SRC, "art", "heroes.json"), encoding="utf-8
 BOSSES = json.load(open(os.path.join(SRC, "art", "bosses.json"), encoding="utf-8"))
 UI = json.load(open(os.path.join(SRC, "art", "ui_texts.json"), encoding="utf-8"))
 INK = ch.INK
-HERO_PX = 140     # the 200-unit hero box drawn at 140 points: a hero about 110 tall
+HERO_PX = 124     # the 200-unit hero box drawn at 124 points: a hero about 100 tall, wings included
 BOSS_PX = 160     # the 300-unit box of the first boss: a boss about 155 wide
 LAST_BOSS_PX = 192
 
@@ -45,6 +45,15 @@ if _roles:
 _golds = _records("GoldModel")
 GEM_PRICES = [g["Price"] for g in _golds] if _golds else [10, 30, 60]
 TASKS = []        # (relative path, svg, w, h, crop)
+# Every part of a hero wears a pale rim about 2.4 points wide outside its ink line, so the
+# darkest heroes still stand out on the lava and night fields (the ink carries on the ice).
+HERO_RIM = ('<filter id="rim" filterUnits="userSpaceOnUse" x="0" y="0" width="%s" height="%s">'
+            '<feMorphology in="SourceAlpha" operator="dilate" radius="3.4" result="grown"/>'
+            '<feFlood flood-color="#fff3d6" result="light"/>'
+            '<feComposite in="light" in2="grown" operator="in" result="rim"/>'
+            '<feMerge><feMergeNode in="rim"/><feMergeNode in="SourceGraphic"/></feMerge></filter>')
+for _i, _p in enumerate(HEROES, 1):
+    _p["index"] = _i
 
 
 def add(rel, w, h, body, defs="", vw=None, vh=None, crop=False):
@@ -188,8 +197,8 @@ def actors():
                 rel = "data/guge/hero%02d/%s%s.png" % (i, "d_" if demon else "", name)
                 m = ch.HERO_MARGIN
                 px = HERO_PX * (200 + 2 * m) // 200
-                add(rel, px, px, '<g transform="translate(%s,%s)">%s</g>' % (m, m, svg), vw=200 + 2 * m,
-                    vh=200 + 2 * m, crop=True)
+                add(rel, px, px, '<g filter="url(#rim)"><g transform="translate(%s,%s)">%s</g></g>' % (m, m, svg),
+                    HERO_RIM % (200 + 2 * m, 200 + 2 * m), vw=200 + 2 * m, vh=200 + 2 * m, crop=True)
     for i, b in enumerate(BOSSES, 1):
         uid = "b%02d" % i
         add("data/imgs/boss_head_%02d.png" % i, 80, 80, _head_frame(ch.boss_full(b, "normal", uid), "#ff5a5a", uid,

@@ -6,6 +6,7 @@
 #include "EnemyReadyFearState.h"
 #include "EnemyWaitState.h"
 #include "QZRecordText.h"
+#include "QZSounds.h"
 #include "engine/armature/Armature.h"
 
 using engine::Vec2;
@@ -291,7 +292,7 @@ TEST_F(BossTest, DeathSequenceAndItsTiming) {
     boss->subHp(boss->getCurrHp());
     updateBoss(boss, 1);
     EXPECT_TRUE(boss->getFSM()->isInState(EnemyDieWaitState::instance()));
-    EXPECT_EQ(effectsPlayed("data/sound/boss_siwang.wav"), 1);
+    EXPECT_EQ(effectsPlayed(QZSound::kBossDeath), 1);
     EXPECT_FALSE(boss->isLeaving());
 
     boss->update(1.0f / 60);
@@ -317,7 +318,7 @@ TEST_F(BossTest, DeathSequenceAndItsTiming) {
     // Nothing more happens to it: it is not updated once it has left its death state.
     boss->update(1.0f / 60);
     EXPECT_TRUE(boss->getFSM()->isInState(EnemyInitState::instance()));
-    EXPECT_EQ(effectsPlayed("data/sound/boss_siwang.wav"), 1);
+    EXPECT_EQ(effectsPlayed(QZSound::kBossDeath), 1);
 }
 
 // A transformation can begin on the very frame a boss was found dead (the pickup is

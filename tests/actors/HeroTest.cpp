@@ -5,6 +5,8 @@
 #include "HeroTestEnv.h"
 #include "PlayRoleFactory.h"
 #include "PlayerBLL.h"
+#include "QZNotifications.h"
+#include "QZSounds.h"
 #include "RoleDieState.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
@@ -15,9 +17,9 @@
 #include "engine/scene/Notifications.h"
 
 namespace {
-const char* kJumpSound = "data/sound/dianji.WAV";
-const char* kHitSound = "data/sound/beiji_putong.WAV";
-const char* kDeathSound = "data/sound/beiji_siwang.WAV";
+const char* kJumpSound = QZSound::kJump;
+const char* kHitSound = QZSound::kHeroHit;
+const char* kDeathSound = QZSound::kHeroDeath;
 }  // namespace
 
 TEST_F(HeroTest, HangsUntilTheFirstTouchThenJumps110AndFallsFasterEveryFrame) {
@@ -114,7 +116,8 @@ TEST_F(HeroTest, BulletHitsCostOneLifeEachOutsideTheBlinkAndTheLastOneKills) {
     step(20);
     std::vector<engine::Object*> losses;
     engine::Notifications::shared().addObserver(
-        world_, "gameLose", [&](engine::Object* sender) { losses.push_back(sender); });
+        world_, QZNotifications::kGameLose,
+        [&](engine::Object* sender) { losses.push_back(sender); });
 
     hero->die();
     hero->die();  // the same volley: the blink has already begun
@@ -195,7 +198,7 @@ TEST_F(HeroTest, AHeroOfAReplacedBattleNeverPostsItsLoss) {
     PlayRole* hero = makeHero();
     hero->setOwnerBLL(GameBLL::getInstance());
     int losses = 0;
-    engine::Notifications::shared().addObserver(world_, "gameLose",
+    engine::Notifications::shared().addObserver(world_, QZNotifications::kGameLose,
                                                 [&](engine::Object*) { ++losses; });
     hero->touch();
     step(20);
@@ -215,7 +218,7 @@ TEST_F(HeroTest, KillHitsCountPendingMovesAndReturnToTheTransformationMovement) 
     clearSounds();
     hero->touch();
     hero->touch();
-    EXPECT_EQ(effects("data/sound/bisha.mp3"), 2);
+    EXPECT_EQ(effects(QZSound::kKillMove), 2);
     EXPECT_EQ(effects(kJumpSound), 0);
     EXPECT_EQ(hero->getKillPending(), 2);
     EXPECT_FALSE(hero->getKillReady());
@@ -234,7 +237,7 @@ TEST_F(HeroTest, KillHitsCountPendingMovesAndReturnToTheTransformationMovement) 
     step(24);
     EXPECT_EQ(hero->getKillPending(), 0);
     EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID(), "make");
-    EXPECT_EQ(effects("data/sound/bianshen.WAV"), 1);
+    EXPECT_EQ(effects(QZSound::kTransform), 1);
 }
 
 TEST_F(HeroTest, AKillLoopHeroStaysInItsKillMovement) {
@@ -253,9 +256,9 @@ TEST_F(HeroTest, EachHeroHasItsOwnTransformationAndKillSounds) {
         const char* kill;
     };
     const Case cases[] = {
-        {1, "data/sound/bianshen.WAV", "data/sound/bisha.mp3"},
-        {12, "data/sound/bianshen.WAV", "data/sound/emo12_bisha.mp3"},
-        {14, "data/sound/emo14_bianshen.WAV", "data/sound/emo14_bisha.WAV"},
+        {1, QZSound::kTransform, QZSound::kKillMove},
+        {12, QZSound::kTransform, QZSound::kKillMoveHero12},
+        {14, QZSound::kTransformHero14, QZSound::kKillMoveHero14},
     };
     for (const Case& c : cases) {
         PlayRole* hero = makeHero(c.roleId, false);
@@ -303,7 +306,7 @@ TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
     hero->collision(orb);
     EXPECT_TRUE(in<RoleReadyMakeState>(hero));
     EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 450)) << "snapped back to the start";
-    EXPECT_EQ(effects("data/sound/bianshen.WAV"), 1);
+    EXPECT_EQ(effects(QZSound::kTransform), 1);
     engine::Node* lines = hero->getChildByTag(PlayRole::kMakeEffectTag);
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->getPosition(), engine::Vec2(200, 0));

@@ -17,6 +17,7 @@
 #include "HeroTestEnv.h"
 #include "LightCollision.h"
 #include "MissiteCollision.h"
+#include "QZSounds.h"
 #include "StuntCollision.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
@@ -119,10 +120,10 @@ TEST_F(PickupTest, EveryPickupIsUsedUpOnContactAndOnlyCoinsAndHeartsSound) {
     CollisionBase* stray = CollisionFactory::createObject(CollisionBase::Gold);
     stray->collision(hero);  // a coin of no battle counts nothing but still rings
     EXPECT_EQ(bll->getAddGold(), 1);
-    EXPECT_EQ(effects("data/sound/jinbi.WAV"), 1);
+    EXPECT_EQ(effects(QZSound::kCoin), 1);
     clearSounds();
     CollisionFactory::createObject(CollisionBase::Heart)->collision(hero);
-    EXPECT_EQ(effects("data/sound/xin.wav"), 1);
+    EXPECT_EQ(effects(QZSound::kHeart), 1);
 }
 
 TEST_F(PickupTest, AHeartGivesALifeBackButNeverAboveTheStart) {
@@ -159,7 +160,7 @@ TEST_F(PickupTest, AMissileFliesFromFiveHundredLeftOfTheBossAndHitsOnArrival) {
     hero->setAttack(25);
     const engine::Vec2 target = boss->getPosition();
     hero->attacMissile(boss);
-    EXPECT_EQ(effects("data/sound/daodan.mp3"), 1);
+    EXPECT_EQ(effects(QZSound::kMissile), 1);
     auto missiles = childrenOf<BulletMissite>(world_);
     ASSERT_EQ(missiles.size(), 1u);
     BulletMissite* missile = missiles[0];
@@ -189,7 +190,7 @@ TEST_F(PickupTest, TwoMissilesAndADevilMissileEachHitHalfASecondAfterLaunch) {
     hero->attacMissile(boss);
     step(10);
     hero->attacDevial(boss);
-    EXPECT_EQ(effects("data/sound/daodan.mp3"), 2);
+    EXPECT_EQ(effects(QZSound::kMissile), 2);
     auto missiles = childrenOf<BulletMissite>(world_);
     ASSERT_EQ(missiles.size(), 2u);
     EXPECT_TRUE(endsWith(pictureOf(missiles[1]->getPicture()), "data/imgs/zidanfashe.png"));
@@ -211,7 +212,7 @@ TEST_F(PickupTest, LightningHidesEveryBulletAndStrikesAfterTheBlink) {
     ASSERT_EQ(boss->getBullets().size(), 23u);
     const int hp = boss->getCurrHp();
     hero->attackLightning(boss);
-    EXPECT_EQ(effects("data/sound/shandian.wav"), 1);
+    EXPECT_EQ(effects(QZSound::kLightning), 1);
     for (const auto& b : boss->getBullets()) EXPECT_FALSE(b->isVisible());
     auto flashes = childrenOf<engine::ColorLayer>(world_);
     ASSERT_EQ(flashes.size(), 1u);

@@ -30,6 +30,7 @@
 #include "GoldModelBLL.h"
 #include "Luminance.h"
 #include "PlayerModel.h"
+#include "QZSounds.h"
 #include "RoleModel.h"
 #include "RoleModelBLL.h"
 #include "ToolsModel.h"
@@ -911,7 +912,7 @@ std::vector<std::int16_t> pcm16(const std::string& bytes) {
 // drop it.
 TEST_F(AssetPackTest, MusicLoopsWithoutAClick) {
     const std::vector<std::int16_t> x =
-        pcm16(slurp(Files::shared().fullPath("data/sound/beijingyinyue_youxi.wav")));
+        pcm16(slurp(Files::shared().fullPath(QZSound::kBattleMusic)));
     ASSERT_GT(x.size(), 44100u) << "the battle music must be 16-bit mono PCM";
     std::vector<int> steps;
     for (std::size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(int(x[i]) - int(x[i - 1])));
@@ -920,7 +921,7 @@ TEST_F(AssetPackTest, MusicLoopsWithoutAClick) {
     EXPECT_LE(std::abs(int(x.front()) - int(x.back())), p99)
         << "the battle loop jumps where it restarts";
 
-    const std::string mp3 = slurp(Files::shared().fullPath("data/sound/beijingyinyue.mp3"));
+    const std::string mp3 = slurp(Files::shared().fullPath(QZSound::kMenuMusic));
     const std::string head = mp3.substr(0, 4096);
     EXPECT_TRUE(head.find("Info") != std::string::npos || head.find("Xing") != std::string::npos)
         << "the menu music lacks its gapless header";

@@ -559,4 +559,28 @@ TEST_F(AssetScreenshotTest, CastSheet) {
     shoot("cast_heroes_and_bosses", 12);
 }
 
+// The fifteen heroes at their battle size, each in flight above its demon form, over the
+// three battlefields' skies (rows of five: the lava field, the night, the ice), so shapes,
+// rims and auras can be judged where they play. The left edge of each cell is where the
+// screen's edge would be for a hero standing at x 40.
+TEST_F(AssetScreenshotTest, HeroLineup) {
+    for (int field = 1; field <= 3; ++field) {
+        Sprite* sky = sprite(scene_, "data/imgs/beijing" + std::to_string(field) + "_1.png",
+                             Vec2(320, 960 - (field - 1) * 320 - 160));
+        sky->setScaleY(320.f / 960.f);
+    }
+    auto roles = seed<RoleModelBLL>();
+    for (int i = 0; i < 15; ++i) {
+        const RoleModel* r = roles->getModel(i);
+        const float x = 40 + (i % 5) * 128.f;
+        const float y = 960 - (i / 5) * 320.f;
+        armature(scene_, r->GugePath, r->AnimateName, r->ActionFly, Vec2(x, y - 110));
+        armature(scene_, r->GugePath, r->AnimateName, r->ActionMake, Vec2(x, y - 265));
+        ColorLayer* edge = ColorLayer::create(Rgba(255, 255, 255, 90), 1, 320);
+        edge->setPosition(Vec2(x - 40, y - 320));
+        scene_->addChild(edge, 1);
+    }
+    shoot("heroes_lineup", 1);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "GameUILayer.h"
 #include "PlayRole.h"
 #include "PopLoseLayer.h"
+#include "QZNotifications.h"
 #include "QZSystem.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/render/Texture.h"
@@ -53,9 +54,9 @@ TEST_F(BattleTest, OldBattlesPostsAreIgnoredByTheNewOne) {
     step(1);
 
     auto& center = engine::Notifications::shared();
-    center.post("gameLose", oldHero.get());
-    center.post("startGame", oldHud.get());
-    center.post("playerInput", oldHud.get());
+    center.post(QZNotifications::kGameLose, oldHero.get());
+    center.post(QZNotifications::kStartGame, oldHud.get());
+    center.post(QZNotifications::kPlayerInput, oldHud.get());
     step(5);
     EXPECT_EQ(losePopup(), nullptr);
     EXPECT_TRUE(bll()->getFSM()->isInState(GameStateStart::instance()));
@@ -64,7 +65,7 @@ TEST_F(BattleTest, OldBattlesPostsAreIgnoredByTheNewOne) {
     // Its own HUD's posts still start it, and its own hero's end still ends it.
     tap();
     EXPECT_TRUE(bll()->getFSM()->isInState(GameStateRun::instance()));
-    center.post("gameLose", hero());
+    center.post(QZNotifications::kGameLose, hero());
     EXPECT_NE(losePopup(), nullptr);
     EXPECT_FALSE(bll()->isUpdateScheduled());
 }
@@ -102,7 +103,8 @@ TEST_F(BattleTest, FinishedBattleLeftForTheMenuForgetsItsScene) {
     EXPECT_EQ(finished->getCurrEnemy(), nullptr);
     EXPECT_TRUE(finished->getLifeToken().expired());
     // Stray posts on the menu reach nothing.
-    for (const char* name : {"startGame", "playerInput", "gameLose", "relive"})
+    for (const char* name : {QZNotifications::kStartGame, QZNotifications::kPlayerInput,
+                             QZNotifications::kGameLose, QZNotifications::kRelive})
         engine::Notifications::shared().post(name, nullptr);
     step(2);
     EXPECT_FALSE(finished->isUpdateScheduled());

@@ -18,6 +18,7 @@
 #include "GameStateRun.h"
 #include "GameUILayer.h"
 #include "PlayRole.h"
+#include "QZSounds.h"
 #include "RoleFlyState.h"
 #include "RoleInvincibleState.h"
 #include "RoleMackState.h"
@@ -81,7 +82,7 @@ TEST_F(BattlePickupTest, EachPickupDoesItsOwnThing) {
             case CollisionBase::Missite:
             case CollisionBase::Devil: {
                 ASSERT_EQ(childrenOf<BulletMissite>(world()).size(), 1u);
-                EXPECT_EQ(effectsPlayed("data/sound/daodan.mp3"), 1);
+                EXPECT_EQ(effectsPlayed(QZSound::kMissile), 1);
                 BulletMissite* m = childrenOf<BulletMissite>(world())[0];
                 const std::string picture =
                     c.type == CollisionBase::Devil ? "zidanfashe.png" : "daodanfashe.png";
@@ -95,14 +96,14 @@ TEST_F(BattlePickupTest, EachPickupDoesItsOwnThing) {
             }
             case CollisionBase::Light:
                 for (const auto& b : boss()->getBullets()) EXPECT_FALSE(b->isVisible());
-                EXPECT_EQ(effectsPlayed("data/sound/shandian.wav"), 1);
+                EXPECT_EQ(effectsPlayed(QZSound::kLightning), 1);
                 step(13);  // the 0.2 s blink, then the damage
                 EXPECT_EQ(boss()->getCurrHp(), hp - attack);
                 EXPECT_FLOAT_EQ(hud()->getBossBar()->getPercent(), boss()->getPercent());
                 break;
             case CollisionBase::Heart:
                 EXPECT_EQ(hero()->getHpCurr(), lives + 1);
-                EXPECT_EQ(effectsPlayed("data/sound/xin.wav"), 1);
+                EXPECT_EQ(effectsPlayed(QZSound::kHeart), 1);
                 // At full lives another heart is used up and changes nothing.
                 dropOnHero(CollisionBase::Heart);
                 step(1);
@@ -111,7 +112,7 @@ TEST_F(BattlePickupTest, EachPickupDoesItsOwnThing) {
                 break;
             case CollisionBase::Gold:
                 EXPECT_EQ(bll()->getAddGold(), 1);
-                EXPECT_EQ(effectsPlayed("data/sound/jinbi.WAV"), 1);
+                EXPECT_EQ(effectsPlayed(QZSound::kCoin), 1);
                 break;
             case CollisionBase::Stunt:
                 EXPECT_TRUE(hero()->getFSM()->isInState(RoleReadyMakeState::instance()));
@@ -130,7 +131,7 @@ TEST_F(BattlePickupTest, PowerPickupWithoutABossIsUsedUpForNothing) {
     boss()->setCurrHp(0);
     stepUntil([this] { return boss() == nullptr; }, 30);
     ASSERT_EQ(boss(), nullptr);
-    const int before = effectsPlayed("data/sound/daodan.mp3");
+    const int before = effectsPlayed(QZSound::kMissile);
     for (int type : {CollisionBase::Missite, CollisionBase::Devil, CollisionBase::Light}) {
         CollisionBase* p = dropOnHero(type);
         step(1);
@@ -138,8 +139,8 @@ TEST_F(BattlePickupTest, PowerPickupWithoutABossIsUsedUpForNothing) {
     }
     bll()->enemyBeingAttack(hero());
     EXPECT_TRUE(childrenOf<BulletMissite>(world()).empty());
-    EXPECT_EQ(effectsPlayed("data/sound/daodan.mp3"), before);
-    EXPECT_EQ(effectsPlayed("data/sound/shandian.wav"), 0);
+    EXPECT_EQ(effectsPlayed(QZSound::kMissile), before);
+    EXPECT_EQ(effectsPlayed(QZSound::kLightning), 0);
     EXPECT_EQ(bll()->getComboHits(), 0);
     EXPECT_FALSE(hud()->getHitPicture()->isVisible());
 }

@@ -10,6 +10,8 @@
 #include "GameUILayer.h"
 #include "PlayRole.h"
 #include "PlayRoleFactory.h"
+#include "QZNotifications.h"
+#include "QZSounds.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
 #include "ToolsBLL.h"
@@ -39,7 +41,7 @@ TEST_F(BattleTest, UntouchedBattleStandsStillWithItsMusic) {
     EXPECT_TRUE(hero()->getFSM()->isInState(RoleInitState::instance()));
     EXPECT_EQ(hero()->getPosition(), engine::Vec2(40, 450));
     EXPECT_TRUE(hud()->getStartPicture()->isVisible());
-    EXPECT_TRUE(musicRequested("data/sound/beijingyinyue_youxi.wav"));
+    EXPECT_TRUE(musicRequested(QZSound::kBattleMusic));
     // The scene: world layer at 100, HUD at 200, the hero on the world layer at the top.
     EXPECT_EQ(world()->getLocalZOrder(), 100);
     EXPECT_EQ(hud()->getLocalZOrder(), 200);
@@ -57,14 +59,15 @@ TEST_F(BattleTest, FirstTouchStartsTheBattleAndIsTheHerosFirstJump) {
     auto& center = engine::Notifications::shared();
     int marker = 0;
     engine::Object probe;
-    for (const char* name : {"startGame", "playerInput"})
+    for (const char* name : {QZNotifications::kStartGame, QZNotifications::kPlayerInput})
         center.addObserver(&probe, name, [&posts, name, &marker](engine::Object*) {
             posts.push_back(name);
             ++marker;
         });
 
     harness_->touchDown(engine::Vec2(320, 480));
-    EXPECT_EQ(posts, (std::vector<std::string>{"startGame", "playerInput"}));
+    EXPECT_EQ(posts, (std::vector<std::string>{QZNotifications::kStartGame,
+                                               QZNotifications::kPlayerInput}));
     EXPECT_TRUE(bll()->getFSM()->isInState(GameStateRun::instance()));
     EXPECT_TRUE(bll()->isUpdateScheduled());
     EXPECT_FALSE(hud()->getStartPicture()->isVisible());
@@ -83,7 +86,7 @@ TEST_F(BattleTest, FirstTouchStartsTheBattleAndIsTheHerosFirstJump) {
     posts.clear();
     Enemy* first = boss();
     tap();
-    EXPECT_EQ(posts, (std::vector<std::string>{"playerInput"}));
+    EXPECT_EQ(posts, (std::vector<std::string>{QZNotifications::kPlayerInput}));
     EXPECT_EQ(boss(), first);
     EXPECT_EQ(bll()->getBossCounter(), 1);
     center.removeAllObservers(&probe);

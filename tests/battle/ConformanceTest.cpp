@@ -16,6 +16,7 @@
 #include "PlayRole.h"
 #include "PlayerBLL.h"
 #include "PopLoseLayer.h"
+#include "QZSounds.h"
 #include "RoleBLL.h"
 #include "RoleFlyState.h"
 #include "RoleMackState.h"
@@ -160,14 +161,14 @@ TEST_F(BattleTest, TheOpeningSnapsTheHeroBackAndIgnoresTouchesUntilTheTransforma
 
     step(20);
     const engine::Vec2 at = hero()->getPosition();
-    const int jumps = effectsPlayed("data/sound/dianji.WAV");
+    const int jumps = effectsPlayed(QZSound::kJump);
     const int hits = hero()->getAttackNum();
     const int hp = boss()->getCurrHp();
     tap();
     step(1);
     EXPECT_FALSE(hero()->getIsJump());
     EXPECT_EQ(hero()->getPosition(), at);
-    EXPECT_EQ(effectsPlayed("data/sound/dianji.WAV"), jumps);
+    EXPECT_EQ(effectsPlayed(QZSound::kJump), jumps);
     EXPECT_EQ(hero()->getAttackNum(), hits);
     EXPECT_EQ(boss()->getCurrHp(), hp);
 

@@ -1,4 +1,5 @@
 #include "DataTestEnv.h"
+#include "QZSounds.h"
 #include "SoundBLL.h"
 
 namespace {
@@ -35,8 +36,8 @@ TEST_F(SoundGate, FreshInstallPlaysEverythingAtFullVolume) {
     EXPECT_FALSE(s->isMusicMute());
     EXPECT_EQ(s->getcurrBackground()->getString(), "0");
 
-    s->playEffect("data/sound/anniu.WAV");
-    s->playbackground("data/sound/beijingyinyue.mp3");
+    s->playEffect(QZSound::kClick);
+    s->playbackground(QZSound::kMenuMusic);
     ASSERT_EQ(rec().requests().size(), 2u) << "no volume changes on a fresh install";
     const AudioRequest& effect = rec().requests()[0];
     EXPECT_EQ(effect.kind, AudioRequest::Effect);
@@ -76,9 +77,9 @@ TEST_F(SoundGate, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
     EXPECT_TRUE(s->isMusicMute());
     EXPECT_TRUE(s->isEffectMute());
 
-    s->playbackground("data/sound/beijingyinyue.mp3");
-    s->playEffect("data/sound/anniu.WAV");
-    s->playEffect("data/sound/jinbi.WAV");
+    s->playbackground(QZSound::kMenuMusic);
+    s->playEffect(QZSound::kClick);
+    s->playEffect(QZSound::kCoin);
     const auto& r = rec().requests();
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(r[0].kind, AudioRequest::MusicVolume);
@@ -90,7 +91,7 @@ TEST_F(SoundGate, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
         EXPECT_EQ(r[i + 1].effectsVolume, 0.0f);
     }
     // The same track again: the mute is still re-applied first, the track not restarted.
-    s->playbackground("data/sound/beijingyinyue.mp3");
+    s->playbackground(QZSound::kMenuMusic);
     ASSERT_EQ(r.size(), 7u);
     EXPECT_EQ(r[6].kind, AudioRequest::MusicVolume);
     EXPECT_EQ(rec().countOf(AudioRequest::Music), 1);
@@ -101,20 +102,20 @@ TEST_F(SoundGate, MuteFromAnEarlierRunIsReappliedBeforeEveryRequest) {
 
 TEST_F(SoundGate, SameBackgroundKeepsPlayingAndANewOneSwitches) {
     SoundBLL* s = SoundBLL::getInstance();
-    s->playbackground("data/sound/beijingyinyue.mp3");
-    s->playbackground("data/sound/beijingyinyue.mp3");
+    s->playbackground(QZSound::kMenuMusic);
+    s->playbackground(QZSound::kMenuMusic);
     EXPECT_EQ(rec().countOf(AudioRequest::Music), 1);
-    s->playbackground("data/sound/beijingyinyue_youxi.wav");
+    s->playbackground(QZSound::kBattleMusic);
     EXPECT_EQ(rec().countOf(AudioRequest::Music), 2);
-    EXPECT_EQ(rec().currentMusic(), "data/sound/beijingyinyue_youxi.wav");
-    EXPECT_EQ(s->getcurrBackground()->getString(), "data/sound/beijingyinyue_youxi.wav");
+    EXPECT_EQ(rec().currentMusic(), QZSound::kBattleMusic);
+    EXPECT_EQ(s->getcurrBackground()->getString(), QZSound::kBattleMusic);
 
     s->setMusicPause();
     EXPECT_TRUE(rec().musicPaused());
     s->setMusicResume();
     EXPECT_FALSE(rec().musicPaused());
-    s->preloadEffect("data/sound/anniu.WAV");
-    EXPECT_EQ(rec().countOf(AudioRequest::Preload, "data/sound/anniu.WAV"), 1);
+    s->preloadEffect(QZSound::kClick);
+    EXPECT_EQ(rec().countOf(AudioRequest::Preload, QZSound::kClick), 1);
 }
 
 TEST_F(SoundGate, CurrentBackgroundIsRetainedAndReleased) {

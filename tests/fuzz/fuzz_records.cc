@@ -1,6 +1,7 @@
 // Record tables: the player's sandbox copy of any of the six files replaced by the input
 // (first byte picks the file), then the store built on it and every query and change the
-// game makes run over whatever the file held.
+// game makes run over whatever the file held. A seventh choice is the purchase journal,
+// recovered as at start-up over the seed copies.
 #include <climits>
 #include <filesystem>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "GoldBLL.h"
 #include "PlayerBLL.h"
+#include "PurchaseJournal.h"
 #include "RoleBLL.h"
 #include "ToolsBLL.h"
 
@@ -23,12 +25,20 @@ std::string sandboxOf() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setUp();
     if (size < 1) return 0;
-    const int which = data[0] % 6;
+    const int which = data[0] % 7;
     ++data;
     --size;
     const std::string paths[6] = {sandboxOf<DiamondModelBLL>(), sandboxOf<EnemyModelBLL>(),
                                   sandboxOf<GoldModelBLL>(),    sandboxOf<PlayerModelBLL>(),
                                   sandboxOf<RoleModelBLL>(),    sandboxOf<ToolsModelBLL>()};
+    if (which == 6) {
+        PlayerBLL::create();  // the seed copies the journal would name
+        RoleBLL::create();
+        fuzz::writeFile(PurchaseJournal::path(), data, size);
+        PurchaseJournal::recover();
+        fuzz::endInput();
+        return 0;
+    }
     fuzz::writeFile(paths[which], data, size);
 
     switch (which) {
@@ -71,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             r->getBuyRole(bought);
             PlayerBLL* p = PlayerBLL::create();
             for (std::size_t i = 0; i < all.size(); ++i) {
-                if (p->spendGold(all[i]->Price)) r->setBuyRole(int(i));
+                r->buyRole(int(i), *p);
                 r->getRoleModel(all[i]->RoleID);
             }
             break;
@@ -82,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int i = 0; i < 5; ++i) {
                 const int price = t->getToolsPrice(i);
                 if (price < 0) __builtin_trap();  // an upgrade must never pay the player
-                if (p->spendGold(price)) t->setUpTools(i);
+                t->buyTools(i, *p);
                 t->getToolsPrice(i);
             }
             (void)t->getAddKillTime();

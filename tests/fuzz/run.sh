@@ -51,6 +51,8 @@ seed() {
     printf '\000' | cat - "$ROOT/tests/fixtures/media/beep.wav" >"$c/sound/seed-beep.wav"
     printf '\002' | cat - "$ROOT/tests/fixtures/media/tune.mp3" >"$c/sound/seed-tune.mp3"
     if [ -d "$ROOT/tests/fuzz/seeds/script" ] && [ -d "$c/script" ]; then cp "$ROOT"/tests/fuzz/seeds/script/* "$c/script/"; fi
+    # A whole purchase journal (first byte 6), recovered as at start-up.
+    cp "$ROOT"/tests/fuzz/seeds/records/* "$c/records/"
     return 0
 }
 

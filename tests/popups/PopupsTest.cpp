@@ -12,6 +12,7 @@
 #include "PopMessageBoxLayer.h"
 #include "PopWaitLayer.h"
 #include "QZDynamicLabel.h"
+#include "QZSounds.h"
 #include "QZUILoadingBarFromTo.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -370,12 +371,16 @@ TEST_F(GameOver, ARevivalWhosePaymentCannotBeSavedIsNotGiven) {
     std::filesystem::create_directories(sandbox(PlayerModel::kFileName));
     const int seedGold = onDisk().Gold;
     ASSERT_GE(seedGold, 30);
-    open(0, 0, 0, 0);
+    PopLoseLayer* pop = open(0, 0, 0, 0);
     harness_->stepFrames(60);
     press("Button_manxuefuhuo");
     EXPECT_TRUE(codes.empty()) << "no revival without its payment saved";
     EXPECT_TRUE(logged("could not be saved"));
     EXPECT_EQ(onDisk().Gold, seedGold);
+    // And the player is told, in the game's tip box.
+    ASSERT_FALSE(childrenOf<PopMessageBoxLayer>(pop).empty());
+    EXPECT_EQ(childrenOf<PopMessageBoxLayer>(pop).back()->getLabelContentText()->getString(),
+              "复活失败，进度无法保存，未扣除任何费用！");
 }
 
 TEST_F(GameOver, ResultsCountUpThenTheRevivalIsMissed) {
@@ -406,7 +411,7 @@ TEST_F(GameOver, ResultsCountUpThenTheRevivalIsMissed) {
     EXPECT_FALSE(pop->getCanRelive());
     auto* recorder = engine::Audio::shared().recorder();
     ASSERT_NE(recorder, nullptr);
-    EXPECT_EQ(recorder->countOf(engine::AudioRequest::Effect, "data/sound/shengli.wav"), 1);
+    EXPECT_EQ(recorder->countOf(engine::AudioRequest::Effect, QZSound::kCup), 1);
 
     press("Button_manxuefuhuo");
     EXPECT_TRUE(codes.empty());
@@ -417,7 +422,7 @@ TEST_F(GameOver, ResultsCountUpThenTheRevivalIsMissed) {
 TEST_F(GameOver, ContinueAndBackReportAtAnyMomentAndMusicPausesForItsLife) {
     auto* recorder = engine::Audio::shared().recorder();
     ASSERT_NE(recorder, nullptr);
-    recorder->playMusic("data/sound/beijingyinyue_youxi.wav", true);
+    recorder->playMusic(QZSound::kBattleMusic, true);
     const struct {
         int framesBefore;
         const char* button;

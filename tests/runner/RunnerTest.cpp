@@ -1,11 +1,15 @@
 // The automation runner from the outside, as QA and CI use it: the demon-sky binary run with
 // its flags, its exit codes and one-line errors, the state snapshot, screenshots, the
 // autopilot's determinism, and a run recorded in the window replayed headless.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "QZSounds.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +81,52 @@ protected:
 
     fs::path dir_;
 };
+
+// One game per data folder: a second one would save over the first one's purchases.
+TEST_F(Runner, ASecondGameOnADataFolderInUseDoesNotStart) {
+    fs::create_directories(path("d"));
+    const std::string lock = path("d") + "/demon-sky.lock";
+    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);  // as a running game holds it
+    Outcome r = run(data("d") + " --headless --frames 5 --state '" + path("s.jsonl") + "'");
+    EXPECT_EQ(r.status, 6) << r.output;
+    EXPECT_NE(r.output.find("demon-sky: the data folder " + path("d") +
+                            "/ is in use by another running game; not started"),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(path("s.jsonl"))) << "nothing ran";
+    EXPECT_FALSE(fs::exists(path("d") + "/1.00")) << "no save was read or written";
+    // Once the other game is gone (its lock goes with it, however it ended), it starts.
+    ::close(held);
+    r = run(data("d") + " --headless --frames 5");
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    // A running game holds it (taken, not just looked at), and a kill lets go of it.
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        const std::string dir = path("d");
+        ::execl(gameBinary().c_str(), "demon-sky", "--headless", "--bot", "--frames", "100000000",
+                "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const int probe = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    bool taken = false;
+    for (int i = 0; i < 500 && !taken; ++i) {
+        taken = ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (!taken) {
+            ::flock(probe, LOCK_UN);
+            ::usleep(10000);
+        }
+    }
+    EXPECT_TRUE(taken) << "the running game does not hold its folder";
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    ::close(probe);
+}
 
 TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
     struct Case {
@@ -164,7 +216,7 @@ TEST_F(Runner, StateSnapshotsAndScreenshotsOfABattle) {
         EXPECT_TRUE(s["timers"].contains(key)) << key;
     for (const char* key : {"gold", "diamond", "currRoleId"})
         EXPECT_TRUE(s["player"].contains(key)) << key;
-    EXPECT_EQ(s["sound"]["music"], "data/sound/beijingyinyue_youxi.wav");
+    EXPECT_EQ(s["sound"]["music"], QZSound::kBattleMusic);
     EXPECT_GT(s["sound"]["effectsPlayed"].get<int>(), 0) << "every jump clicks";
     EXPECT_GT(fs::file_size(path("f40.png")), 10000u);
     EXPECT_GT(fs::file_size(path("last.png")), 10000u);

@@ -17,6 +17,7 @@
 #include "PopMessageBoxLayer.h"
 #include "PopRoleLayer.h"
 #include "PopStoreLayer.h"
+#include "QZSounds.h"
 #include "ScreenTestSupport.h"
 #include "SoundBLL.h"
 #include "engine/audio/Audio.h"
@@ -94,7 +95,7 @@ TEST_F(FlowTest, ComicShowsAPageEveryTwoSecondsThenTheMenu) {
     auto* comic = find<CartoonLayer>();
     ASSERT_NE(comic, nullptr);
     ASSERT_EQ(comic->getPageCount(), 6u);
-    EXPECT_EQ(engine::Audio::shared().recorder()->currentMusic(), "data/sound/beijingyinyue.mp3");
+    EXPECT_EQ(engine::Audio::shared().recorder()->currentMusic(), QZSound::kMenuMusic);
     EXPECT_EQ(visiblePages(), 1);
     step(119);
     EXPECT_EQ(visiblePages(), 1);
@@ -208,6 +209,19 @@ TEST_F(FlowTest, SoundToggleHoldsItsSettingsAndLookAcrossARestart) {
     EXPECT_EQ(audio.musicVolume(), 1.0f);
     EXPECT_EQ(audio.effectsVolume(), 1.0f);
     EXPECT_FALSE(menu->getSoundButton()->isHighlighted());
+}
+
+TEST_F(FlowTest, ASoundSettingThatCannotBeSavedSaysSo) {
+    // The settings file's place is taken by a directory: it cannot be written.
+    std::filesystem::create_directories(engine::Files::shared().writablePath() + "settings.txt");
+    engine::Settings::shared().reload();
+    show(MainMenuLayer::createScene());
+    auto* menu = find<MainMenuLayer>();
+    ASSERT_TRUE(press("Button_shengyin_anniou"));
+    auto* box = findIn<PopMessageBoxLayer>(menu);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLabelContentText()->getString(), "设置无法保存，下次启动将恢复原设置！");
+    EXPECT_TRUE(menu->getSoundButton()->isHighlighted()) << "it holds for this run";
 }
 
 // The back key asks to leave the game only on a layer named for it.

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -6,9 +7,11 @@
 #include "GameLayer.h"
 #include "MainMenuLayer.h"
 #include "PlayRole.h"
+#include "PopMessageBoxLayer.h"
 #include "PopRoleLayer.h"
 #include "RoleBLL.h"
 #include "ScreenTestSupport.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -136,6 +139,24 @@ TEST_F(GalleryTest, ChoosingAHeroSavesItAndTheMenuShowsItWhenTheGalleryCloses) {
     // Reopened, the gallery keeps the choice.
     g = openGallery();
     EXPECT_TRUE(marked(rows(g)[2]));
+}
+
+TEST_F(GalleryTest, AChoiceThatCannotBeSavedIsNotMadeAndSaysSo) {
+    PopRoleLayer* g = openGallery();
+    ASSERT_NE(g, nullptr);
+    // The player file's place is taken by a directory: every save of it fails.
+    std::filesystem::remove(sandbox(PlayerModel::kFileName));
+    std::filesystem::create_directories(sandbox(PlayerModel::kFileName));
+    tapRow(rows(g)[2]);
+    auto* box = findIn<PopMessageBoxLayer>(g);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLabelContentText()->getString(), "进度无法保存，英雄未能更换！");
+    EXPECT_FALSE(marked(rows(g)[2]));
+    // Its button closes it.
+    const engine::Node* ok = box->getMenuButton()->getChildren()[0];
+    tap(ok->convertToWorldSpace(
+        engine::Vec2(ok->getContentSize().width / 2, ok->getContentSize().height / 2)));
+    EXPECT_EQ(findIn<PopMessageBoxLayer>(g), nullptr);
 }
 
 TEST_F(GalleryTest, BossTabListsTheUnlockedBossesAndPreviewsTheSelectedOne) {

@@ -1,6 +1,7 @@
 #include "ScreenTestSupport.h"
 
 #include "PlayerBLL.h"
+#include "QZSounds.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/platform/sdl/SdlImage.h"
@@ -69,6 +70,6 @@ void ScreenTest::setSavedPlayer(int gold, int diamond, int role) {
 }
 
 std::size_t ScreenTest::clicks() const {
-    return static_cast<std::size_t>(engine::Audio::shared().recorder()->countOf(
-        engine::AudioRequest::Effect, "data/sound/anniu.WAV"));
+    return static_cast<std::size_t>(
+        engine::Audio::shared().recorder()->countOf(engine::AudioRequest::Effect, QZSound::kClick));
 }

@@ -5,6 +5,7 @@
 #include "MainMenuLayer.h"
 #include "PopMessageBoxLayer.h"
 #include "PopStoreLayer.h"
+#include "PurchaseJournal.h"
 #include "RoleBLL.h"
 #include "ScreenTestSupport.h"
 #include "ToolsBLL.h"
@@ -236,16 +237,21 @@ TEST_F(StoreTest, GoldPacksCostGems) {
 
 // A purchase whose balance check passes but whose save fails takes nothing and gives
 // nothing, in memory and on disk, and the labels show the balance on disk.
-TEST_F(StoreTest, APurchaseThatCannotBeSavedChangesNothing) {
+// Every purchase whose files cannot all be written takes nothing, gives nothing, and says
+// so in the game's tip box.
+TEST_F(StoreTest, APurchaseThatCannotBeSavedChangesNothingAndSaysSo) {
+    const std::string kNotSaved = "购买失败，进度无法保存，未扣除任何费用！";
     PopStoreLayer* store = openStore();
     setSavedPlayer(5000, 100);
     const std::string blockPlayer = sandbox("11PlayerModel") + ".tmp";
     const std::string blockRoles = sandbox("9RoleModel") + ".tmp";
+    const std::string blockJournal = PurchaseJournal::path() + ".tmp";
     struct Case {
         const char* what;
         std::string blocked;
     };
-    for (const Case& c : {Case{"player file", blockPlayer}, Case{"hero file", blockRoles}}) {
+    for (const Case& c : {Case{"player file", blockPlayer}, Case{"hero file", blockRoles},
+                          Case{"journal", blockJournal}}) {
         SCOPED_TRACE(c.what);
         std::filesystem::create_directory(c.blocked);
         const auto player = file("11PlayerModel");
@@ -254,10 +260,13 @@ TEST_F(StoreTest, APurchaseThatCannotBeSavedChangesNothing) {
         buy(rows(store)[2]);
         EXPECT_EQ(file("11PlayerModel"), player);
         EXPECT_EQ(file("9RoleModel"), roles);
+        EXPECT_FALSE(std::filesystem::exists(PurchaseJournal::path()));
         EXPECT_FALSE(store->getRoles()[2]->IsBuy == 1) << "the store's table agrees with the file";
         EXPECT_NE(buyButton(rows(store)[2]), nullptr);
         EXPECT_EQ(store->getGoldLabel()->getString(), "5000");
         EXPECT_TRUE(logged("not bought"));
+        EXPECT_EQ(tipText(store), kNotSaved);
+        findIn<PopMessageBoxLayer>(store)->removeFromParent(true);
         std::filesystem::remove(c.blocked);
     }
     // Upgrades and gold packs alike.
@@ -267,20 +276,24 @@ TEST_F(StoreTest, APurchaseThatCannotBeSavedChangesNothing) {
     buy(rows(store)[0]);
     EXPECT_EQ(file("10ToolsModel"), tools);
     EXPECT_EQ(store->getTools()[0]->Level, 0);
+    EXPECT_EQ(tipText(store), kNotSaved);
+    findIn<PopMessageBoxLayer>(store)->removeFromParent(true);
     ASSERT_TRUE(press("Button_jinbi_goumai", store));
     buy(rows(store)[0]);
     EXPECT_EQ(store->getDiamondLabel()->getString(), "100");
     EXPECT_EQ(store->getGoldLabel()->getString(), "5000");
+    EXPECT_EQ(tipText(store), kNotSaved);
+    findIn<PopMessageBoxLayer>(store)->removeFromParent(true);
     std::filesystem::remove(blockPlayer);
     EXPECT_EQ(savedGold(), 5000);
     EXPECT_EQ(savedDiamond(), 100);
-    EXPECT_EQ(findIn<PopMessageBoxLayer>(store), nullptr) << "not a balance failure";
 
-    // Once the files can be written again, the same purchase goes through.
+    // Once the files can be written again, the same purchase goes through, with no tip.
     ASSERT_TRUE(press("Button_juese_goumai", store));
     buy(rows(store)[2]);
     EXPECT_TRUE(ownedOnDisk(2));
     EXPECT_EQ(savedGold(), 5000 - store->getRoles()[2]->Price);
+    EXPECT_EQ(findIn<PopMessageBoxLayer>(store), nullptr);
 }
 
 }  // namespace
