@@ -2,6 +2,7 @@
 # One entry point for players and developers on Debian 12:
 #   ./demonsky.sh play [game flags...]   install what is missing, build, run the game
 #   ./demonsky.sh test [--sanitize]      install what is missing, build, run every test
+#                                        (--sanitize: ASan + UBSan, without optional packages)
 #   ./demonsky.sh web                    install what is missing, build the browser build
 #   ./demonsky.sh fuzz [mode]            install clang-14 if missing, run tests/fuzz/run.sh
 set -eu
@@ -42,15 +43,21 @@ play)
     exec "$ROOT/build/release/app/demon-sky" "$@"
     ;;
 test)
+    # libstb-dev (headers only) lets the suite hold the browser's text and pictures to the
+    # desktop's, so the README's test command runs every test.
+    PACKAGES="$PACKAGES libstb-dev"
     install_missing
     if [ "${1:-}" = "--sanitize" ]; then
+        # The sanitizer build is also the bare machine's build: every optional package is
+        # left out, as if it were not installed, so CI proves that build stays -Werror clean.
         dir="$ROOT/build/sanitize"
-        configure_and_build "$dir" -DDEMONSKY_WERROR=ON -DDEMONSKY_SANITIZE=ON -DDEMONSKY_BUILD_BENCH=OFF
+        configure_and_build "$dir" -DDEMONSKY_WERROR=ON -DDEMONSKY_SANITIZE=ON -DDEMONSKY_BUILD_BENCH=OFF \
+            -DDEMONSKY_OPTIONAL_MEDIA=OFF
         export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     else
         dir="$ROOT/build/test"
-        configure_and_build "$dir" -DDEMONSKY_WERROR=ON
+        configure_and_build "$dir" -DDEMONSKY_WERROR=ON -DDEMONSKY_OPTIONAL_MEDIA=ON
     fi
     cd "$ROOT"
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir "$dir" --output-on-failure -j "$JOBS"

@@ -56,18 +56,19 @@ constexpr float kToolsAhead = 600;
 constexpr float kToolsBehind = 200;
 constexpr float kToolsSize = 64;
 
-float mapOffset(GameLayer* layer) {
-    return layer ? std::fabs(layer->getMapPosition().x) : 0.0f;
+// The boss's patrol, the bullets' flights, the pickups' drift and the effects are actions
+// of the world's nodes: stopping the battle's update alone would leave them moving.
+void setWorldPaused(engine::Node* node, bool paused) {
+    if (!node) return;
+    if (paused)
+        node->pause();
+    else
+        node->resume();
+    for (engine::Node* child : node->getChildren()) setWorldPaused(child, paused);
 }
 
-// The pickup table: one uniform draw, compared from the rarest down.
-int pickupForDraw(float r) {
-    if (r > 0.93f) return CollisionBase::Stunt;
-    if (r > 0.85f) return CollisionBase::Heart;
-    if (r > 0.75f) return CollisionBase::Light;
-    if (r > 0.45f) return CollisionBase::Missite;
-    if (r > 0.2f) return CollisionBase::Devil;
-    return 0;
+float mapOffset(GameLayer* layer) {
+    return layer ? std::fabs(layer->getMapPosition().x) : 0.0f;
 }
 
 // An armature effect from a file, or an empty node when the file or armature is missing,
@@ -295,6 +296,7 @@ void GameBLL::playerInput(engine::Object* sender) {
 void GameBLL::relive(engine::Object* sender) {
     if (!fromThisBattle(sender)) return;
     reviveCount_ += 1;
+    setWorldPaused(gameLayer_, false);
     if (currPlayRole_) {
         currPlayRole_->initPosition();
         currPlayRole_->relive();
@@ -305,6 +307,8 @@ void GameBLL::relive(engine::Object* sender) {
 void GameBLL::gameLose(engine::Object* sender) {
     if (!fromThisBattle(sender)) return;
     stopUpdate();
+    // Nothing of a lost battle moves under the game-over screen until a revival.
+    setWorldPaused(gameLayer_, true);
 
     const int score = getScore();
     if (gameUI_) {
@@ -396,6 +400,15 @@ void GameBLL::collision() {
             hero->die();
         }
     }
+}
+
+int GameBLL::pickupForDraw(float r) {
+    if (r > 0.93f) return CollisionBase::Stunt;
+    if (r > 0.85f) return CollisionBase::Heart;
+    if (r > 0.75f) return CollisionBase::Light;
+    if (r > 0.45f) return CollisionBase::Missite;
+    if (r > 0.2f) return CollisionBase::Devil;
+    return 0;
 }
 
 void GameBLL::putTools(float dt) {

@@ -54,6 +54,9 @@ public:
 
     void buildRole();
     void buildEnemy();
+    // The pickup table: the kind of pickup (a CollisionBase type, 0 for none) for one
+    // uniform draw in [0, 1), compared from the rarest down.
+    static int pickupForDraw(float draw);
     // The pickup spawner (every 4 s a draw from the pickup table) and its discard step.
     void putTools(float dt);
     void checkTools();

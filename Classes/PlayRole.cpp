@@ -89,7 +89,11 @@ void PlayRole::ready() {
     engine::Node* target = armature_ ? static_cast<engine::Node*>(armature_) : this;
     target->runAction(engine::Sequence::create({
         engine::FadeOut::create(0.3f),
-        engine::Call::create([this] { initPosition(); }),
+        engine::Call::create([this] {
+            // A tap in the first 0.3 s has started the flight: snapping back would cut its
+            // jump short in mid-air.
+            if (fsm_->isInState(RoleInitState::instance())) initPosition();
+        }),
         engine::FadeIn::create(0.3f),
     }));
 }
@@ -119,7 +123,9 @@ void PlayRole::killAnimate() {
 void PlayRole::invincibleAnimate() {
     isBlink_ = true;
     engine::Node* target = armature_ ? static_cast<engine::Node*>(armature_) : this;
-    target->runAction(engine::Sequence::create({
+    // An earlier blink still running (its invincibility cut short) must not end this one early.
+    target->stopActionByTag(kInvincibleBlinkTag);
+    engine::Action* blink = engine::Sequence::create({
         engine::Blink::create(2.0f, 8),
         engine::Call::create([this] {
             isBlink_ = false;
@@ -128,7 +134,9 @@ void PlayRole::invincibleAnimate() {
                 armature_->setVisible(true);
             }
         }),
-    }));
+    });
+    blink->setTag(kInvincibleBlinkTag);
+    target->runAction(blink);
 }
 
 void PlayRole::dieAnimate() {
@@ -176,7 +184,10 @@ void PlayRole::relive() {
         engine::Blink::create(1.2f, 3),
         engine::Call::create([this] {
             if (armature_) armature_->setVisible(true);
-            fsm_->changeState(RoleFlyState::instance());
+            // Only a hero still waiting flies on: an invincibility begun meanwhile (a bullet,
+            // a fall) keeps its full 2 s.
+            if (fsm_->isInState(RoleInitState::instance()))
+                fsm_->changeState(RoleFlyState::instance());
         }),
     }));
 }
@@ -209,6 +220,11 @@ void PlayRole::jump() {
     });
     rise->setTag(kJumpActionTag);
     runAction(rise);
+}
+
+void PlayRole::stopJump() {
+    stopActionByTag(kJumpActionTag);
+    isJump_ = false;
 }
 
 void PlayRole::jumpComplete() {

@@ -17,6 +17,7 @@ public:
     // Tags of what the hero runs or carries.
     static constexpr int kJumpActionTag = 777;
     static constexpr int kMakeEffectTag = 1009;
+    static constexpr int kInvincibleBlinkTag = 778;
     // Movement model, in design points (per frame for the fall).
     static constexpr float kFallStep = 0.7f;
     static constexpr float kJumpHeight = 110.0f;
@@ -52,7 +53,8 @@ public:
     virtual bool init(void* roleRecord);
     // (40, 450).
     virtual void initPosition();
-    // The entry effect: fade out, back to the start, fade in.
+    // The entry effect: fade out, back to the start, fade in. A hero that has started flying
+    // by the time it is back at the start (a tap in the first 0.3 s) stays where it is.
     virtual void ready();
     virtual void start();
     virtual void flyAnimate();
@@ -62,11 +64,14 @@ public:
     virtual void dieAnimate();
     // One life lost (a bullet or a fall too low); ignored while invincible or dead.
     virtual void die();
-    // After a bought revival: full lives, a 1.2 s blink, then flying again.
+    // After a bought revival: full lives, a 1.2 s blink, then flying again (unless a tap,
+    // a bullet or a fall has already moved the hero on from waiting).
     virtual void relive();
     virtual void invincible();
     // One frame of falling.
     virtual void fall();
+    // Ends a running jump where the hero is (the transformation places the hero itself).
+    void stopJump();
     // The player touched the screen.
     virtual void touch();
     // One frame of the transformation clock; true when the transformation is over.

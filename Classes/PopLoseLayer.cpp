@@ -37,11 +37,11 @@ void clickSound() {
 }  // namespace
 
 PopLoseLayer::PopLoseLayer() {
-    SoundBLL::getInstance()->setMusicPause();
+    SoundBLL::getInstance()->holdMusicPaused();
 }
 
 PopLoseLayer::~PopLoseLayer() {
-    SoundBLL::getInstance()->setMusicResume();
+    SoundBLL::getInstance()->releaseMusicPaused();
 }
 
 PopLoseLayer* PopLoseLayer::create() {

@@ -15,6 +15,8 @@ RoleReadyMakeState* RoleReadyMakeState::instance() {
 
 void RoleReadyMakeState::enter(PlayRole* hero) {
     hero->makeAnimate();
+    // The hero is placed for the transformation: a jump still rising would carry it on.
+    hero->stopJump();
     hero->initPosition();
 
     // The entry flash: a burst over the hero as the demon form appears. It plays once and

@@ -116,5 +116,16 @@ void SoundBLL::setMusicPause() {
 }
 
 void SoundBLL::setMusicResume() {
+    if (musicHolds_ > 0) return;
     engine::Audio::shared().resumeMusic();
+}
+
+void SoundBLL::holdMusicPaused() {
+    ++musicHolds_;
+    engine::Audio::shared().pauseMusic();
+}
+
+void SoundBLL::releaseMusicPaused() {
+    if (musicHolds_ == 0) return;
+    if (--musicHolds_ == 0) engine::Audio::shared().resumeMusic();
 }

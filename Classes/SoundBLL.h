@@ -35,7 +35,14 @@ public:
     // Starts `path` looping unless it is the track already requested, which keeps playing.
     void playbackground(const std::string& path);
     void setMusicPause();
+    // Resumes the music unless a screen holds it paused (the app back from the background
+    // under the game-over screen stays silent).
     void setMusicResume();
+    // A screen that keeps the music paused for its life: held from construction, released
+    // at destruction; the last release resumes it.
+    void holdMusicPaused();
+    void releaseMusicPaused();
+    bool isMusicHeld() const { return musicHolds_ > 0; }
 
 private:
     SoundBLL() = default;
@@ -43,4 +50,5 @@ private:
 
     static SoundBLL* instance_;
     QZString* currBackground_ = nullptr;
+    int musicHolds_ = 0;
 };

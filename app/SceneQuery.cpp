@@ -53,6 +53,23 @@ engine::Rect worldRectOf(const engine::Node* node) {
         engine::Rect(engine::Vec2(), node->getContentSize()));
 }
 
+// `rect` cut to the windows of every clipping ancestor of `node` (scroll views, clipping
+// panels): what of it can be seen and touched. False when nothing is left.
+bool clipToAncestors(const engine::Node* node, engine::Rect& rect) {
+    for (const engine::Node* n = node->getParent(); n; n = n->getParent()) {
+        auto* w = dynamic_cast<const engine::ui::Widget*>(n);
+        if (!w || !w->clipsChildren()) continue;
+        const engine::Rect window = w->getWorldRect();
+        const float x0 = std::max(rect.minX(), window.minX());
+        const float y0 = std::max(rect.minY(), window.minY());
+        const float x1 = std::min(rect.maxX(), window.maxX());
+        const float y1 = std::min(rect.maxY(), window.maxY());
+        if (x1 <= x0 || y1 <= y0) return false;
+        rect = engine::Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return true;
+}
+
 std::string itemText(const engine::Node* item) {
     for (const engine::Node* child : item->getChildren())
         if (auto* label = dynamic_cast<const engine::TextLabel*>(child)) return label->getString();
@@ -115,6 +132,8 @@ std::vector<TouchTarget> touchTargets() {
         } else {
             continue;
         }
+        // A row scrolled out of its list's window is neither seen nor touched there.
+        if (!clipToAncestors(node, t.rect)) continue;
         t.node = node;
         t.tag = node->getTag();
         out.push_back(t);

@@ -30,7 +30,8 @@ struct TouchTarget {
     std::string name;  // the node's name; for an unnamed menu item, the text on it
     int tag = -1;
     std::string kind;   // the layout kind ("Button", "ImageView", ...) or "MenuItem"
-    engine::Rect rect;  // design points, origin lower left
+    engine::Rect rect;  // design points, origin lower left; only the part inside every
+                        // clipping ancestor (a scroll view's window)
     engine::Vec2 centre() const {
         return engine::Vec2(rect.origin.x + rect.size.width / 2,
                             rect.origin.y + rect.size.height / 2);
@@ -38,7 +39,8 @@ struct TouchTarget {
 };
 
 // Front-most first: the order in which a touch would ask them. Nothing under the
-// front-most pop-up is listed, since it swallows every touch.
+// front-most pop-up is listed, since it swallows every touch, nor anything wholly outside a
+// clipping ancestor (a row scrolled out of its list).
 std::vector<TouchTarget> touchTargets();
 
 // The first target named `name` (or any name for "*"), with `tag` when `hasTag`; null

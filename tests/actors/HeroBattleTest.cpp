@@ -155,8 +155,10 @@ TEST_F(HeroBattleTest, TheOldBattlesDyingHeroNeverReachesTheNextBattle) {
     GameBLL* oldBll = bll();
     GameBLL* newBll = nullptr;
     // "Play again" lands in the very frame in which the old hero's death ends: the next
-    // battle is built first, then the old scene's actions of that frame still run.
-    world()->runAction(engine::Sequence::create({
+    // battle is built first, then the old scene's actions of that frame still run. (The
+    // button's timer runs on the HUD, as the game-over screen's buttons do: the lost world
+    // itself stands still.)
+    hud()->runAction(engine::Sequence::create({
         engine::Delay::create(1.7f),
         engine::Call::create([&] {
             engine::Director::shared().replaceScene(

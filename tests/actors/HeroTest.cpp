@@ -83,9 +83,24 @@ TEST_F(HeroTest, NoJumpAtOrAboveTheCeiling) {
 }
 
 TEST_F(HeroTest, FallingBelow60CostsALifeAndTheHeroWaitsOutTheBlinkWhereItIs) {
-    PlayRole* hero = makeHero();
+    PlayRole* hero = makeHero(1, false);
     ASSERT_EQ(hero->getHpCurr(), 3);
     hero->getFSM()->changeState(RoleFlyState::instance());
+    // The floor itself is safe; only below it is too low.
+    hero->setPosition(40, 60);
+    hero->setAcceleration(0);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 3);
+    EXPECT_EQ(hero->getPositionY(), 60);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 3);
+    EXPECT_LT(hero->getPositionY(), 60);
+    hero->fall();
+    EXPECT_EQ(hero->getHpCurr(), 2);
+    hero->setHpCurr(3);
+    hero->getFSM()->changeState(RoleFlyState::instance());
+    clearSounds();
+    world_->schedule("hero", [hero](float dt) { hero->update(dt); });
     hero->setPosition(40, 100);
     int frames = 0;
     while (!in<RoleInvincibleState>(hero) && frames < 200) {
@@ -177,6 +192,51 @@ TEST_F(HeroTest, ReliveStandsAt40x480WithFullLivesAndFliesAfterTheBlink) {
     EXPECT_TRUE(hero->getArmature()->isVisible());
     step(5);
     EXPECT_LT(hero->getPositionY(), 480);
+}
+
+// A bullet or a low fall inside the revival's 1.2 s blink starts an invincibility that runs
+// its full 2 s; so does one begun while an earlier, cut-short one still blinks.
+TEST_F(HeroTest, AnInvincibilityAlwaysRunsItsFull2s) {
+    PlayRole* hero = makeHero();
+    hero->touch();
+    step(20);
+    hero->setHpCurr(1);
+    hero->die();
+    step(110);
+    hero->relive();
+    hero->setIsJump(true);  // hold it in the air: only the blink's clock matters here
+    step(30);
+    hero->die();
+    ASSERT_TRUE(in<RoleInvincibleState>(hero));
+    step(119);  // past the revival blink's end at 1.2 s
+    EXPECT_TRUE(in<RoleInvincibleState>(hero)) << "the revival's end cut the invincibility short";
+    step(2);
+    EXPECT_TRUE(in<RoleFlyState>(hero));
+
+    hero->setHpCurr(3);
+    hero->die();
+    step(40);
+    hero->getFSM()->changeState(RoleFlyState::instance());  // cut short, its blink still runs
+    hero->die();
+    ASSERT_TRUE(in<RoleInvincibleState>(hero));
+    step(119);
+    EXPECT_TRUE(in<RoleInvincibleState>(hero)) << "the earlier blink's end cut this one short";
+    EXPECT_TRUE(hero->getIsBlink());
+}
+
+// The entry effect puts a waiting hero back at the start after its fade; a hero that has
+// already started flying (a tap in the first 0.3 s) keeps its jump.
+TEST_F(HeroTest, TheEntryEffectLeavesAFlyingHeroWhereItIs) {
+    PlayRole* waiting = makeHero();
+    waiting->setPosition(40, 300);
+    waiting->ready();
+    PlayRole* flying = makeHero();
+    flying->ready();
+    step(10);
+    flying->touch();
+    step(15);
+    EXPECT_EQ(waiting->getPosition(), engine::Vec2(40, 450));
+    EXPECT_NEAR(flying->getPositionY(), 560, 1e-3) << "the jump's full 110 points";
 }
 
 TEST_F(HeroTest, ARevivalAfterALowFallStartsFromRest) {
@@ -301,11 +361,14 @@ TEST_F(HeroTest, TheOrbOpensTheTransformationOnlyWhileFlying) {
     hero->setIsJump(false);
     ASSERT_TRUE(in<RoleFlyState>(hero));
 
-    hero->setPosition(40, 800);
+    hero->setPosition(40, 600);
+    hero->touch();  // the orb is taken in mid-jump
+    step(5);
     clearSounds();
     hero->collision(orb);
     EXPECT_TRUE(in<RoleReadyMakeState>(hero));
     EXPECT_EQ(hero->getPosition(), engine::Vec2(40, 450)) << "snapped back to the start";
+    EXPECT_FALSE(hero->getIsJump()) << "the running jump ends with the snap";
     EXPECT_EQ(effects(QZSound::kTransform), 1);
     engine::Node* lines = hero->getChildByTag(PlayRole::kMakeEffectTag);
     ASSERT_NE(lines, nullptr);

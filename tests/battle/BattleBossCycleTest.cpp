@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../GameTestSupport.h"
+#include "CollisionBase.h"
 #include "CollisionFactory.h"
 #include "Enemy.h"
 #include "EnemyBLL.h"
@@ -93,6 +94,45 @@ TEST_F(BattleTest, FirstPickupDrawOnThe241stFrameAndThenEveryFourSeconds) {
     EXPECT_EQ(frame, 482);
 }
 
+// Each kind of pickup owns its band of the draw, up to and including its upper edge; the
+// kind drawn is the one that spawns (a heart, from a draw in its band).
+TEST_F(BattleTest, ThePickupTableGivesEachKindItsBandAndTheDrawnKindSpawns) {
+    const struct {
+        float draw;
+        int kind;
+    } table[] = {{0.0f, 0},
+                 {0.2f, 0},
+                 {std::nextafter(0.2f, 1.0f), CollisionBase::Devil},
+                 {0.45f, CollisionBase::Devil},
+                 {std::nextafter(0.45f, 1.0f), CollisionBase::Missite},
+                 {0.75f, CollisionBase::Missite},
+                 {std::nextafter(0.75f, 1.0f), CollisionBase::Light},
+                 {0.85f, CollisionBase::Light},
+                 {std::nextafter(0.85f, 1.0f), CollisionBase::Heart},
+                 {0.93f, CollisionBase::Heart},
+                 {std::nextafter(0.93f, 1.0f), CollisionBase::Stunt},
+                 {std::nextafter(1.0f, 0.0f), CollisionBase::Stunt}};
+    for (const auto& row : table)
+        EXPECT_EQ(GameBLL::pickupForDraw(row.draw), row.kind) << "draw " << row.draw;
+
+    startBattle();
+    // A seed whose spawn draws (height, then kind) fall in the heart's band.
+    std::uint32_t seed = 1;
+    for (; seed < 1000; ++seed) {
+        engine::Random::shared().seed(seed);
+        engine::Random::shared().uniform();
+        if (GameBLL::pickupForDraw(engine::Random::shared().uniform()) == CollisionBase::Heart)
+            break;
+    }
+    ASSERT_LT(seed, 1000u) << "no draw ever gives a heart";
+    engine::Random::shared().seed(seed);
+    const std::size_t before = world()->getToolsList().size();
+    GameBLL::setToolsTimer(4.0f);
+    bll()->putTools(0.01f);
+    ASSERT_EQ(world()->getToolsList().size(), before + 1);
+    EXPECT_EQ(world()->getToolsList().back()->getOType(), CollisionBase::Heart);
+}
+
 TEST_F(BattleTest, SpawnedPickupsSitAheadOfTheHeroAndAreDiscardedBehindIt) {
     harness_->touchDown(engine::Vec2(320, 480));
     harness_->touchUp(engine::Vec2(320, 480));
@@ -129,6 +169,11 @@ TEST_F(BattleTest, ElevenBossesInOrderThenTheTwelfthTwentyPercentTougher) {
         ASSERT_NE(boss(), nullptr) << "boss " << n;
         EXPECT_EQ(bll()->getBossCounter(), n);
         EXPECT_EQ(boss()->getMaxHp(), recordHp(n - 1));
+        // Building boss n opens the gallery's slot n (the next boss): the seed's first and
+        // slots 1 to n, until the table ends.
+        std::vector<EnemyModel*> open;
+        EnemyBLL::create()->getUnLockEnemy(open);
+        EXPECT_EQ(open.size(), std::size_t(std::min(n + 1, 11))) << "after boss " << n;
         boss()->setCurrHp(0);
         stepUntil([this] { return boss() == nullptr; }, 60);
         stepUntil([this] { return boss() != nullptr; }, 400);

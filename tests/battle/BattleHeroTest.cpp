@@ -14,6 +14,7 @@
 #include "RoleDieState.h"
 #include "RoleFlyState.h"
 #include "RoleInvincibleState.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/BitmapText.h"
 
@@ -80,9 +81,14 @@ TEST_F(BattleTest, VisibleBulletHitsOnceThenInvincibilityThenDeath) {
     EXPECT_EQ(hero()->getHpCurr(), lives - 1);
     EXPECT_FALSE(a->isVisible());
 
-    // With one life left the next hit is death: no hit sound, the death state, the end.
+    // With one life left the next hit is death: no hit sound, the death state, the end. A
+    // hidden bullet (cleared by lightning, or already spent) over the flying hero costs nothing.
     hero()->getFSM()->changeState(RoleFlyState::instance());
     hero()->setHpCurr(1);
+    b->setPosition(hero()->getPosition());
+    bll()->collision();
+    EXPECT_EQ(hero()->getHpCurr(), 1) << "a hidden bullet hit the hero";
+    EXPECT_TRUE(hero()->getFSM()->isInState(RoleFlyState::instance()));
     b->setVisible(true);
     b->setPosition(hero()->getPosition());
     bll()->collision();
@@ -141,6 +147,44 @@ TEST_F(BattleTest, GameOverShowsScoreAndBanksEachCoinOnceAcrossARevival) {
     EXPECT_EQ(savedDiamond(), 8);
     EXPECT_EQ(savedGold(), 130);
     EXPECT_EQ(bll()->getReviveCount(), 2);
+}
+
+// A lost battle stands still and silent under the game-over screen: the boss's patrol, its
+// bullets, the pickups and the effects are actions, which stopping the battle's update alone
+// does not stop, and a trip to the background and back does not bring the music back.
+TEST_F(BattleTest, TheLostBattleStandsStillAndSilentUnderTheGameOverScreenUntilARevival) {
+    setSavedMoney(100, 10);
+    startBattle();
+    keepAloft_ = true;
+    stepUntil([this] { return !boss()->getBullets().empty(); }, 600);  // a volley in flight
+    step(10);
+    loseTheBattle();
+    auto positions = [this] {
+        std::vector<std::pair<engine::Node*, engine::Vec2>> all;
+        std::vector<engine::Node*> open{world()};
+        while (!open.empty()) {
+            engine::Node* n = open.back();
+            open.pop_back();
+            all.emplace_back(n, n->getPosition());
+            for (engine::Node* c : n->getChildren()) open.push_back(c);
+        }
+        return all;
+    };
+    const auto atLoss = positions();
+    const engine::Vec2 bossAtLoss = boss()->getPosition();
+    auto* recorder = engine::Audio::shared().recorder();
+    EXPECT_TRUE(recorder->musicPaused());
+    step(60);
+    harness_->sendToBackground();
+    harness_->bringToForeground();
+    EXPECT_TRUE(recorder->musicPaused()) << "back from the background under the game-over screen";
+    step(60);
+    EXPECT_TRUE(positions() == atLoss) << "something of the lost battle moved";
+
+    losePopup()->reliveButtonOnTouch(nullptr, engine::ui::TouchEventType::Ended);
+    step(30);
+    EXPECT_FALSE(recorder->musicPaused());
+    EXPECT_NE(boss()->getPosition(), bossAtLoss) << "the revived battle moves on";
 }
 
 TEST_F(BattleTest, RevivalRefusedWithEachMessageBox) {

@@ -53,6 +53,24 @@ TEST_F(SoundGate, FreshInstallPlaysEverythingAtFullVolume) {
 }
 
 TEST_F(SoundGate, OneToggleMutesBothAndASecondRestoresThem) {
+    // Each of the two on its own reaches only its own volume, as the requests record it.
+    SoundBLL* s = SoundBLL::getInstance();
+    s->setMusicMute(true);
+    s->playEffect("data/sound/anniu.WAV");
+    EXPECT_EQ(rec().musicVolume(), 0.0f);
+    EXPECT_EQ(rec().effectsVolume(), 1.0f);
+    EXPECT_EQ(rec().requests().back().effectsVolume, 1.0f);
+    EXPECT_EQ(rec().requests().back().musicVolume, 0.0f);
+    EXPECT_TRUE(s->isMusicMute());
+    EXPECT_FALSE(s->isEffectMute());
+    s->setMusicMute(false);
+    s->setEffectMute(true);
+    EXPECT_EQ(rec().musicVolume(), 1.0f);
+    EXPECT_EQ(rec().effectsVolume(), 0.0f);
+    EXPECT_FALSE(s->isMusicMute());
+    EXPECT_TRUE(s->isEffectMute());
+    s->setEffectMute(false);
+
     pressSoundButton();
     EXPECT_EQ(setting("musicVol"), 0);
     EXPECT_EQ(setting("effectVol"), 0);

@@ -72,6 +72,28 @@ TEST_F(ActionTest, IntervalEndsOnTheFrameItsDurationIsReached) {
     }
 }
 
+// The last step lands on the end value itself, not on a float product a hair beside it
+// (1.5 + (0.2 - 1.5) x 1 is 0.200000048), for scales and positions alike; and steps whose
+// float sum falls a hair short of the duration still end the action on that step.
+TEST_F(ActionTest, IntervalActionsEndExactlyOnTheirEndValues) {
+    node->setScale(1.5f);
+    node->setPosition(13.7f, 21.3f);
+    node->runAction(ScaleTo::create(0.5f, 0.2f));
+    node->runAction(MoveTo::create(0.5f, Vec2(100.1f, -7.9f)));
+    harness.stepFrames(30);
+    EXPECT_EQ(node->getScaleX(), 0.2f);
+    EXPECT_EQ(node->getScaleY(), 0.2f);
+    EXPECT_EQ(node->getPosition(), Vec2(100.1f, -7.9f));
+
+    node->setPosition(0.3f, 0.7f);
+    MoveBy* move = MoveBy::create(0.3f, Vec2(110.1f, 33.3f));
+    const Retained<MoveBy> held(move);
+    move->startWithTarget(node);
+    for (int i = 0; i < 3; ++i) move->step(0.1f);  // 3 x 0.1f is 0.2999999... in float time
+    EXPECT_TRUE(move->isDone());
+    EXPECT_EQ(node->getPosition(), Vec2(0.3f, 0.7f) + Vec2(110.1f, 33.3f));
+}
+
 TEST_F(ActionTest, ProgressRisesToExactlyOneOnTheLastStep) {
     std::vector<float> ts;
     node->runAction(RecordingAction::create(0.1f, &ts));
@@ -208,13 +230,20 @@ TEST_F(ActionTest, TagsStopOneActionOrAll) {
 }
 
 TEST_F(ActionTest, BlinkFadeShowHideLeaveTheExpectedState) {
+    // Five blinks over 0.5 s: one every 0.1 s (6 frames), each hidden for its first half
+    // (the first from its start, seen on frame 1); visible again at the end.
     node->runAction(Blink::create(0.5f, 5));
-    bool hidden = false;
-    for (int f = 0; f < 29; ++f) {
+    std::vector<int> hides;
+    int hiddenFrames = 0;
+    bool wasVisible = true;
+    for (int f = 1; f <= 29; ++f) {
         harness.stepFrame();
-        hidden = hidden || !node->isVisible();
+        if (wasVisible && !node->isVisible()) hides.push_back(f);
+        hiddenFrames += !node->isVisible();
+        wasVisible = node->isVisible();
     }
-    EXPECT_TRUE(hidden);
+    EXPECT_EQ(hides, (std::vector<int>{1, 6, 12, 18, 24}));
+    EXPECT_NEAR(hiddenFrames, 15, 2);
     harness.stepFrame();
     EXPECT_TRUE(node->isVisible());
 
@@ -276,9 +305,11 @@ TEST_F(ActionTest, RemoveSelfAndCallbacksThatRemoveTheNodeFreeItSafely) {
 TEST_F(ActionTest, ActionRunFromACallbackTakesItsFirstStepNextFrame) {
     Node* later = Node::create();
     scene->addChild(later);
-    later->runAction(RotateBy::create(10, 10));  // `later` is stepped after `node`
+    // `node`'s actions start first, so `later` (already running one) is stepped after it in
+    // the same pass: what the callback gives it must still wait for the next frame.
     node->runAction(Call::create([later] { later->runAction(MoveBy::create(0.5f, Vec2(30, 0))); }));
     node->runAction(Call::create([this] { node->runAction(MoveBy::create(0.5f, Vec2(30, 0))); }));
+    later->runAction(RotateBy::create(10, 10));
     harness.stepFrame();
     EXPECT_EQ(later->getPositionX(), 0);
     EXPECT_EQ(node->getPositionX(), 0);

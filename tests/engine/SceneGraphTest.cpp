@@ -100,32 +100,62 @@ TEST_F(SceneGraphTest, ActionsAndUpdatesPauseOffSceneAndStopOnCleanup) {
     Node* n = Node::create();
     n->retain();  // lives outside the tree for a while
     int updates = 0;
+    int calls = 0;
     n->schedule("u", [&](float) { ++updates; });
     n->runAction(MoveBy::create(1, Vec2(60, 0)));
+    n->runAction(Sequence::create({Delay::create(0.05f), Call::create([&] { ++calls; })}));
     harness.stepFrames(5);
     EXPECT_EQ(updates, 0) << "not in the scene yet: paused";
     EXPECT_EQ(n->getPositionX(), 0);
+    EXPECT_EQ(calls, 0);
 
     scene->addChild(n);
     harness.stepFrames(10);
     EXPECT_EQ(updates, 10);
     EXPECT_FLOAT_EQ(n->getPositionX(), 10);
+    EXPECT_EQ(calls, 1);
 
     n->removeFromParent(false);
+    n->runAction(Call::create([&] { ++calls; }));
     harness.stepFrames(10);
     EXPECT_EQ(updates, 10);
     EXPECT_FLOAT_EQ(n->getPositionX(), 10);
+    EXPECT_EQ(calls, 1) << "removed and kept: its callbacks wait too";
     scene->addChild(n);
     harness.stepFrames(10);
     EXPECT_EQ(updates, 20) << "re-added without cleanup: carries on";
     EXPECT_FLOAT_EQ(n->getPositionX(), 20);
+    EXPECT_EQ(calls, 2);
+
+    // Paused on stage: the same until resumed.
+    n->runAction(Call::create([&] { ++calls; }));
+    n->pause();
+    harness.stepFrames(10);
+    EXPECT_EQ(updates, 20);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 20);
+    EXPECT_EQ(calls, 2);
+    n->resume();
+    harness.stepFrames(10);
+    EXPECT_EQ(updates, 30);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 30);
+    EXPECT_EQ(calls, 3);
+    // Paused by an earlier action of its own: the later ones wait from that very frame.
+    n->runAction(Call::create([n] { n->pause(); }));
+    n->runAction(Call::create([&] { ++calls; }));
+    harness.stepFrame();
+    EXPECT_EQ(calls, 3);
+    n->resume();
+    harness.stepFrame();
+    EXPECT_EQ(calls, 4);
 
     n->removeFromParent(true);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    const int updatesAtCleanup = updates;
+    const float xAtCleanup = n->getPositionX();
     scene->addChild(n);
     harness.stepFrames(10);
-    EXPECT_EQ(updates, 20) << "cleanup stopped the timer for good";
-    EXPECT_FLOAT_EQ(n->getPositionX(), 20);
+    EXPECT_EQ(updates, updatesAtCleanup) << "cleanup stopped the timer for good";
+    EXPECT_FLOAT_EQ(n->getPositionX(), xAtCleanup);
     n->release();
 }
 

@@ -345,6 +345,11 @@ TEST_F(Hardening, WrappingBreaksAtWordsAndMeasuresInLinearTime) {
     auto measure = [&](const std::string& s) { return tenPerChar(s, bytes, calls); };
     EXPECT_EQ(wrapTextLines("aaa bbb ccc", 75, measure),
               (std::vector<std::string>{"aaa bbb", "ccc"}));
+    // A word that exactly fills the rest of the line stays on it.
+    EXPECT_EQ(wrapTextLines("aaa bbb ccc", 70, measure),
+              (std::vector<std::string>{"aaa bbb", "ccc"}));
+    EXPECT_EQ(wrapTextLines("aaa bbb ccc", 69, measure),
+              (std::vector<std::string>{"aaa", "bbb", "ccc"}));
     EXPECT_EQ(wrapTextLines("aaaaaaaaaaaa b", 50, measure),
               (std::vector<std::string>{"aaaaa", "aaaaa", "aa b"}));
     EXPECT_EQ(wrapTextLines("one\r\ntwo", 0, measure), (std::vector<std::string>{"one", "two"}));

@@ -102,6 +102,37 @@ TEST_F(ArmatureTest, NonLoopingMovementCompletesOnceAndHoldsItsLastPose) {
     EXPECT_EQ(renderer_.triangles, 0u);
 }
 
+// A Start handler that switches to another movement, or stops, has the last word on that
+// update: the new movement starts from its first frame on the next update, a stopped one
+// does not move.
+TEST_F(ArmatureTest, AStartHandlerThatPlaysAnotherMovementOrStopsIsNotOverrun) {
+    Armature* a = addArmature();
+    a->getAnimation()->setMovementEventCallback(
+        [this](Armature* arm, MovementEventType type, const std::string& id) {
+            events_.push_back({updates_, type, id});
+            if (type == MovementEventType::Start && id == "swing")
+                arm->getAnimation()->play("fade");
+            if (type == MovementEventType::Start && id == "jump") arm->getAnimation()->stop();
+        });
+    a->getAnimation()->play("swing");
+    step(1);
+    EXPECT_EQ(a->getAnimation()->getCurrentMovementID(), "fade");
+    EXPECT_EQ(a->getAnimation()->getCurrentFrame(), 0);
+    step(12);
+    ASSERT_EQ(events_.size(), 3u);
+    EXPECT_EQ(events_[1].type, MovementEventType::Start);
+    EXPECT_EQ(events_[1].update, 2);
+    EXPECT_EQ(events_[2].type, MovementEventType::Complete);
+    EXPECT_EQ(events_[2].update, 13) << "fade's 12 frames, counted from its own start";
+
+    events_.clear();
+    a->getAnimation()->play("jump");
+    step(10);
+    ASSERT_EQ(events_.size(), 1u);
+    EXPECT_FALSE(a->getAnimation()->isPlaying());
+    EXPECT_EQ(a->getAnimation()->getCurrentFrame(), 0);
+}
+
 TEST_F(ArmatureTest, PauseStopsTimeAndResumeContinues) {
     Armature* a = addArmature();
     a->getAnimation()->play("swing");

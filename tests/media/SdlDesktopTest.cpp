@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -230,11 +228,22 @@ TEST(SdlDesktop, MinimiseAndRestoreCallTheHooksAndCloseEndsTheGame) {
 TEST(SdlDesktop, TimeAwayIsNotCaughtUpAndClosingWhileAwayTearsDown) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Harness fresh;
+    // A fake clock: every look at it is a little over one frame later, so each pass of the
+    // loop runs exactly one step whatever the machine's load; time away jumps it ahead.
+    struct FakeClock {
+        double t = 100.0;
+        int reads = 0;
+        double read() {
+            ++reads;
+            return t += Director::shared().frameInterval() * 1.01;
+        }
+    };
     struct AwayApp : RedApp {
         bool closeWhileAway = false;
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point backAt{};
-        int framesInBurst = -1;  // frames run within a few ms of coming back
+        FakeClock* clock = nullptr;
+        int backAtRead = -1;     // the clock reads when the window came back
+        int firstPassRead = -1;  // the clock read of the first pass that ran after that
+        int stepsInFirstPass = 0;
         bool didFinishLaunching() override {
             RedApp::didFinishLaunching();
             Director::shared().runningScene()->schedule("script", [this](float) {
@@ -243,8 +252,10 @@ TEST(SdlDesktop, TimeAwayIsNotCaughtUpAndClosingWhileAwayTearsDown) {
                     sdl::postWindowChange(sdl::WindowChange::Minimised);
                     if (!closeWhileAway) sdl::postWindowChange(sdl::WindowChange::Restored);
                 }
-                if (framesInBurst >= 0 && Clock::now() - backAt < std::chrono::milliseconds(8))
-                    ++framesInBurst;
+                if (backAtRead >= 0) {
+                    if (firstPassRead < 0) firstPassRead = clock->reads;
+                    if (clock->reads == firstPassRead) ++stepsInFirstPass;
+                }
                 if (frame == 40) sdl::postWindowChange(sdl::WindowChange::Closed);
             });
             return true;
@@ -255,25 +266,29 @@ TEST(SdlDesktop, TimeAwayIsNotCaughtUpAndClosingWhileAwayTearsDown) {
                 sdl::postWindowChange(sdl::WindowChange::Closed);
                 return;
             }
-            // Away for longer than any catch-up the loop allows.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Away for far longer than any catch-up the loop allows.
+            clock->t += 10.0;
         }
         void willEnterForeground() override {
             Director::shared().startFrameLoop();
-            backAt = Clock::now();
-            framesInBurst = 0;
+            backAtRead = clock->reads;
         }
     };
 
+    FakeClock clock;
+    sdl::DesktopOptions options;
+    options.clock = [&clock] { return clock.read(); };
     AwayApp away;
-    ASSERT_EQ(sdl::runDesktop(away), 0);
-    ASSERT_GE(away.framesInBurst, 0);
-    EXPECT_LE(away.framesInBurst, 2);
+    away.clock = &clock;
+    ASSERT_EQ(sdl::runDesktop(away, options), 0);
+    ASSERT_GE(away.firstPassRead, 0);
+    EXPECT_EQ(away.stepsInFirstPass, 1);
 
     Harness::resetEngine();
     AwayApp closed;
+    closed.clock = &clock;
     closed.closeWhileAway = true;
-    ASSERT_EQ(sdl::runDesktop(closed), 0);
+    ASSERT_EQ(sdl::runDesktop(closed, options), 0);
     EXPECT_TRUE(Director::shared().hasEnded());
     EXPECT_EQ(Director::shared().runningScene(), nullptr);
 }

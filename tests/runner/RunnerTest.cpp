@@ -258,6 +258,79 @@ TEST_F(Runner, ScriptsWalkTheScreensAndPopUpsByName) {
     EXPECT_EQ(seen[900], "battle");
 }
 
+// A script's own start line, taps that each lift the finger (so each one jumps), and a
+// snapshot that carries the values, not only the keys: a fall costs a life.
+TEST_F(Runner, ScriptedTapsEachJumpAndTheSnapshotShowsTheLifeLost) {
+    writeFile(path("t.txt"), "seed 1\nstart battle:3\n30 tap\n60 tap\n90 tap\n");
+    Outcome r = run("--headless --script '" + path("t.txt") +
+                    "' --frames 250 --state-every 1 --state '" + path("t.jsonl") + "'" + data("d"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<nlohmann::json> at(1);  // at[frame]
+    std::istringstream lines(readFile(path("t.jsonl")));
+    for (std::string line; std::getline(lines, line);) at.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(at.size(), 251u);
+    ASSERT_EQ(at[250]["scene"], "battle");
+    auto y = [&](int frame) { return at[frame]["battle"]["hero"]["y"].get<float>(); };
+    for (int tap : {30, 60, 90})
+        EXPECT_GT(y(tap + 12), y(tap - 1) + 50) << "the tap at frame " << tap << " made no jump";
+    const nlohmann::json& hero = at[250]["battle"]["hero"];
+    EXPECT_EQ(hero["lives"].get<int>(), hero["livesMax"].get<int>() - 1)
+        << "fell below the floor once";
+}
+
+// `press` reaches only what a player could touch: a row scrolled out of the store's list is
+// neither listed nor pressed, a covered menu button is out of reach, and a tag picks its row.
+TEST_F(Runner, PressFindsOnlyWhatCanBeSeenAndTouched) {
+    const std::string store =
+        "seed 4\n200 press Button_tiaoguo\n300 press Button_shangcheng_anniou\n";
+    struct Case {
+        std::string then;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"360 press * 7\n", 4, "no visible, touchable widget named '*' with tag 7"},
+        {"360 press Button_paly_anniou\n", 4,
+         "no visible, touchable widget named 'Button_paly_anniou'"},
+        {"340 press Button_daoju_goumai\n380 press * 2\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        writeFile(path("p.txt"), store + c.then);
+        std::error_code ec;
+        fs::remove(path("p.json"), ec);
+        Outcome r = run("--headless --script '" + path("p.txt") + "' --frames 420 --state '" +
+                        path("p.json") + "'" + data("d" + std::to_string(&c - &cases[0])));
+        EXPECT_EQ(r.status, c.status) << c.then << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.then << r.output;
+        if (c.status != 0) continue;
+        // The third upgrade's row costs 100 of the 300 gold a new player has.
+        const nlohmann::json s = nlohmann::json::parse(readFile(path("p.json")));
+        EXPECT_EQ(s["player"]["gold"], 200);
+    }
+
+    // The hero list as listed: every row within the list's window, cut to it.
+    writeFile(path("l.txt"), store);
+    Outcome r = run("--headless --script '" + path("l.txt") + "' --frames 360 --state '" +
+                    path("l.json") + "'" + data("dl"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json s = nlohmann::json::parse(readFile(path("l.json")));
+    const nlohmann::json* list = nullptr;
+    for (const auto& w : s["widgets"])
+        if (w["kind"] == "ScrollView") list = &w;
+    ASSERT_NE(list, nullptr);
+    const float bottom = (*list)["rect"]["y"].get<float>();
+    const float top = bottom + (*list)["rect"]["h"].get<float>();
+    int rows = 0;
+    for (const auto& w : s["widgets"]) {
+        if (w["name"] != "" || w["kind"] != "Button") continue;
+        ++rows;
+        const float y = w["rect"]["y"].get<float>();
+        EXPECT_GE(y, bottom) << w.dump();
+        EXPECT_LE(y + w["rect"]["h"].get<float>(), top) << w.dump();
+    }
+    EXPECT_GE(rows, 3);
+}
+
 TEST_F(Runner, TwoBotRunsWithOneSeedAreIdentical) {
     // A cut-down version of the hour-long check; under the sanitizers (CI) this is also
     // the bot run that must end with no report and no leak.
@@ -271,6 +344,8 @@ TEST_F(Runner, TwoBotRunsWithOneSeedAreIdentical) {
     const nlohmann::json s = nlohmann::json::parse(first);
     EXPECT_EQ(s["frame"], 4000);
     EXPECT_GT(s["sound"]["effectsPlayed"].get<int>(), 50) << "the bot played";
+    EXPECT_GE(s["battle"]["bossesDefeated"].get<int>(), 1)
+        << "the first boss falls within 4000 frames";
 }
 
 TEST_F(Runner, TheAutopilotPlaysTheWholeGameFromTheLogo) {

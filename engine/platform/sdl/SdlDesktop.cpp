@@ -89,8 +89,12 @@ private:
     bool background_ = false;
     // The real-time clock of the frame loop: when the last pass looked, and the time not yet
     // simulated.
-    Uint64 last_ = 0;
+    double last_ = 0;
     double pending_ = 0;
+    double now() const {
+        if (options_.clock) return options_.clock();
+        return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    }
     bool videoUp_ = false;
     // Steps run so far; input handled now is delivered in step steps_ + 1.
     std::int64_t steps_ = 0;
@@ -162,7 +166,7 @@ void Desktop::toForeground() {
     app_.willEnterForeground();
     // Time spent away is not played: the game resumes where it stopped, even when the trip
     // to the background and back came within one batch of events.
-    last_ = SDL_GetPerformanceCounter();
+    last_ = now();
     pending_ = 0;
 }
 
@@ -267,8 +271,7 @@ int Desktop::run() {
     if (!options_.iconPath.empty()) setIcon(options_.iconPath);
 
     NullRenderer skipped;
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    last_ = SDL_GetPerformanceCounter();
+    last_ = now();
     pending_ = 0;
     std::int64_t drawn = 0;
     while (!quit_ && !director.hasEnded()) {
@@ -276,7 +279,7 @@ int Desktop::run() {
         if (background_) {
             // Nothing runs in the background; wait for the window to come back.
             if (SDL_WaitEventTimeout(&e, 100)) handle(e);
-            last_ = SDL_GetPerformanceCounter();
+            last_ = now();
             pending_ = 0;
             continue;
         }
@@ -284,11 +287,11 @@ int Desktop::run() {
         // Gone to the background in this batch: nothing more is simulated or shown.
         if (background_) continue;
 
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const double now = this->now();
         const double interval = director.frameInterval();
         // A stall (a dragged window, a debugger) must not turn into a burst of catch-up
         // steps: at most a few are run, the rest of the lost time is dropped.
-        pending_ += double(now - last_) / frequency;
+        pending_ += now - last_;
         pending_ = std::min(pending_, std::max(1, options_.maxCatchUpSteps) * interval);
         last_ = now;
         int due = int(pending_ / interval);

@@ -33,6 +33,9 @@ struct DesktopOptions {
     // After a hitch (a dragged window, a slow disk) at most this many steps are caught up;
     // the rest of the lost time is let go rather than played in a burst.
     int maxCatchUpSteps = 4;
+    // The loop's real-time clock in seconds (monotonic); empty = the system's performance
+    // counter. Tests give a fake one so what they check does not hang on the machine's load.
+    std::function<double()> clock;
     // Stop after this many steps (< 0 = no limit).
     std::int64_t maxSteps = -1;
     // Runs before each step, with the number of the step about to run (automation: the
