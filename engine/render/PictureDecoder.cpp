@@ -12,6 +12,7 @@ namespace engine::picture {
 namespace {
 
 thread_local std::string refusal;
+thread_local std::string refusedPath;
 
 std::uint32_t be32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
@@ -162,6 +163,7 @@ bool inspect(const std::string& name, const std::uint8_t* data, std::size_t size
 bool decodeFile(const std::string& fullPath, int& width, int& height,
                 std::vector<std::uint8_t>& rgba, const PixelDecoder& pixels) {
     refusal.clear();
+    refusedPath = fullPath;
     PictureHeader::Format format;
     // Refused before reading: no byte of a format the game does not ship is looked at.
     if (!formatOfName(fullPath, format)) {
@@ -194,8 +196,8 @@ bool decodeFile(const std::string& fullPath, int& width, int& height,
     return true;
 }
 
-const std::string& lastRefusal() {
-    return refusal;
+std::string refusalFor(const std::string& fullPath) {
+    return fullPath == refusedPath ? refusal : std::string();
 }
 
 }  // namespace engine::picture

@@ -41,13 +41,14 @@ using PixelDecoder =
                        int& width, int& height, std::vector<std::uint8_t>& rgba)>;
 
 // Reads the file, inspects it, decodes it with `pixels` and checks the result has the size
-// the header promised. On failure, lastRefusal() says why (the texture cache puts that in
-// its one log line).
+// the header promised. On failure, refusalFor(fullPath) says why (the texture cache puts that
+// in its one log line).
 bool decodeFile(const std::string& fullPath, int& width, int& height,
                 std::vector<std::uint8_t>& rgba, const PixelDecoder& pixels);
 
-// Why the last decodeFile on this thread failed; empty after a success.
-const std::string& lastRefusal();
+// Why the last decodeFile of `fullPath` on this thread failed; empty when the last call was
+// for another file, succeeded, or the failing decoder was not this one.
+std::string refusalFor(const std::string& fullPath);
 
 }  // namespace picture
 

@@ -96,7 +96,7 @@ Texture* TextureCache::get(const std::string& path) {
             log("Picture '%s' not found; showing a placeholder", path.c_str());
         } else if (!decoder_(full, w, h, rgba) || w <= 0 || h <= 0 ||
                    rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
-            const std::string& why = picture::lastRefusal();
+            const std::string why = picture::refusalFor(full);
             log("Picture '%s' could not be decoded%s%s%s; showing a placeholder", path.c_str(),
                 why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
         } else {
