@@ -64,20 +64,17 @@ test)
     ;;
 web)
     # The browser build (docs in README): emscripten from Debian, no downloads at build time.
-    # Output: build/web/ (index.html, .js, .wasm, .data, icon, manifest); serve it with
+    # Output: build/web/ (docs/web.md lists the files); serve it with
     #   python3 -m http.server --bind 127.0.0.1 --directory build/web 8000
-    PACKAGES="cmake make emscripten libstb-dev nlohmann-json3-dev"
+    PACKAGES="cmake make emscripten libstb-dev nlohmann-json3-dev ffmpeg python3-pil"
     install_missing
     # Debian's emcc links need node's system modules; its scripts need Debian's python.
     export NODE_PATH=/usr/share/nodejs
     export EMSDK_PYTHON=/usr/bin/python3
     emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-obj" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$ROOT/build/web-obj" -j "$JOBS"
-    rm -rf "$ROOT/build/web"
-    mkdir -p "$ROOT/build/web"
-    for f in index.html index.js index.wasm index.data icon.png manifest.webmanifest; do
-        cp "$ROOT/build/web-obj/$f" "$ROOT/build/web/"
-    done
+    /usr/bin/python3 "$ROOT/web/package.py" --res "$ROOT/res" --obj "$ROOT/build/web-obj" \
+        --web "$ROOT/web" --out "$ROOT/build/web"
     echo "Browser build in $ROOT/build/web"
     ;;
 fuzz)

@@ -7,6 +7,11 @@
 // the headless runner and the tests all drive the game through it.
 class AppDelegate : public engine::Application {
 public:
+    // The game's name: the desktop window's title (the web page's <title> says the same).
+    static constexpr const char* kGameName = "Demon Sky";
+    // Settings key: 1 tones the impact feedback down (shakes at a third, flashes as fades).
+    static constexpr const char* kReduceMotionKey = "ReduceMotion";
+
     AppDelegate();
     ~AppDelegate() override;
 

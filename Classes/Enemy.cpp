@@ -18,6 +18,8 @@
 #include "engine/armature/Armature.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Burst.h"
+#include "engine/scene/Juice.h"
 
 using engine::Vec2;
 
@@ -25,6 +27,14 @@ namespace {
 
 // Action tag of the timed series of aimed shots on the boss node.
 constexpr int kSeriesTag = 902;
+
+// The defeat's feedback (pictures only): the camera shakes, the boss and the hero stand
+// still for an instant, and the boss goes up in an explosion larger than itself.
+constexpr float kDefeatShake = 8;
+constexpr float kDefeatShakeTime = 0.25f;
+constexpr int kDefeatHoldFrames = 4;
+constexpr float kDefeatBlastScale = 2.4f;  // the blast's fire is 128 points: 307 across
+constexpr int kDefeatEmbers = 18;
 
 // Volley choice by health: one row per band of 25 %, from full health (row 0) down.
 // r below t0 fires launch3, below t1 launch, below t2 launch4, below t3 the screen rain,
@@ -271,7 +281,40 @@ void Enemy::beAttackAnimate() {
     playMovement(model_->ActionBeingAttack);
 }
 
+void Enemy::defeatFeedback() {
+    engine::Juice::shared().shake(kDefeatShake, kDefeatShakeTime);
+    if (armature_) armature_->holdPose(kDefeatHoldFrames);
+    GameBLL* bll = getOwnerBLL();
+    if (PlayRole* hero = bll ? bll->getCurrPlayRole() : nullptr)
+        if (hero->getArmature()) hero->getArmature()->holdPose(kDefeatHoldFrames);
+    engine::Node* world = getParent();
+    if (!world) return;
+    engine::ArmatureDataCache::shared().addFile("data/guge/baozha_donghua.ExportJson");
+    if (engine::Armature* blast = engine::Armature::create("baozha_donghua")) {
+        blast->getAnimation()->play("baozha_donghua");
+        blast->setScale(kDefeatBlastScale);
+        blast->setPosition(getPosition());
+        world->addChild(blast, kBulletZOrder + 1);
+        blast->runAction(
+            engine::Sequence::create({engine::Delay::create(1.0f), engine::RemoveSelf::create()}));
+    }
+    engine::BurstConfig embers;
+    embers.count = kDefeatEmbers;
+    embers.speedMin = 180;
+    embers.speedMax = 520;
+    embers.life = 0.7f;
+    embers.lifeVariance = 0.2f;
+    embers.gravity = engine::Vec2(0, -500);
+    embers.startSize = 34;
+    embers.endSize = 8;
+    embers.seed = 0x5eedu + std::uint32_t(model_->BossID);
+    auto* burst = engine::Burst::create("data/imgs/fx_ember.png", embers);
+    burst->setPosition(getPosition());
+    world->addChild(burst, kBulletZOrder + 2);
+}
+
 void Enemy::overAnimate() {
+    defeatFeedback();
     leaving_ = true;
     // Moves add up: the patrol's next leg would pull the spinning boss back on screen.
     stopActionByTag(kPatrolTag);

@@ -111,6 +111,8 @@ private:
     // Lets go of every bullet; they finish their flights on their own.
     void releaseBullets();
     void playMovement(const char (&movement)[32]);
+    // Shake, hit-stop and explosion of a defeat; touches nothing the battle reads.
+    void defeatFeedback();
 
     int maxHp_ = 0;
     int currHp_ = 0;

@@ -23,6 +23,7 @@
 #include "PopLoseLayer.h"
 #include "QZGeometry.h"
 #include "QZNotifications.h"
+#include "QZRecordText.h"
 #include "QZSounds.h"
 #include "SoundBLL.h"
 #include "ToolsBLL.h"
@@ -32,7 +33,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Burst.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Juice.h"
 #include "engine/scene/Notifications.h"
 #include "engine/scene/Scene.h"
 
@@ -65,6 +68,32 @@ void setWorldPaused(engine::Node* node, bool paused) {
     else
         node->resume();
     for (engine::Node* child : node->getChildren()) setWorldPaused(child, paused);
+}
+
+// Feedback of the battle (pictures only; no rule reads any of it).
+constexpr int kHitBurstTag = 7401;
+constexpr std::size_t kMaxHitBursts = 6;  // a pile of bursts hides the boss it marks
+constexpr int kHeavyHitEvery = 5;
+constexpr int kHeavyHitHoldFrames = 2;
+constexpr float kHeavyHitShake = 3;
+constexpr float kHeavyHitShakeTime = 0.1f;
+
+// The hero's spark where a bullet struck.
+void hitSpark(engine::Node* layer, const engine::Vec2& at) {
+    if (!layer) return;
+    engine::BurstConfig spark;
+    spark.count = 10;
+    spark.speedMin = 160;
+    spark.speedMax = 420;
+    spark.life = 0.28f;
+    spark.lifeVariance = 0.08f;
+    spark.gravity = engine::Vec2(0, -200);
+    spark.startSize = 26;
+    spark.endSize = 6;
+    spark.color = engine::Rgba(255, 236, 190, 255);
+    auto* burst = engine::Burst::create("data/imgs/fx_spark.png", spark);
+    burst->setPosition(at);
+    layer->addChild(burst, kTopZOrder + 1);
 }
 
 float mapOffset(GameLayer* layer) {
@@ -250,6 +279,8 @@ void GameBLL::buildEnemy() {
     }
 
     currEnemy_ = boss;
+    if (gameUI_ && boss->getModel())
+        gameUI_->setBossAvatar(QZRecordText(boss->getModel()->HeadPath));
     boss->initPosition();
     boss->setVisible(false);
     boss->setOwnerBLL(this);
@@ -397,7 +428,12 @@ void GameBLL::collision() {
             if (!bullet || !bullet->isVisible()) continue;
             if (!bullet->getButtelRect().intersectsRect(heroRect)) continue;
             bullet->setVisible(false);
+            const int lives = hero->getHpCurr();
             hero->die();
+            if (hero->getHpCurr() < lives)
+                hitSpark(gameLayer_, bullet->getParent() ? bullet->getParent()->convertToWorldSpace(
+                                                               bullet->getPosition())
+                                                         : bullet->getPosition());
         }
     }
 }
@@ -448,7 +484,10 @@ void GameBLL::putMoney(Enemy* boss) {
     engine::Vec2 anchor = currPlayRole_ ? currPlayRole_->getRoleMapPosition()
                                         : engine::Vec2(mapOffset(gameLayer_), 0);
     anchor.x += boss->getPositionX();
+    const std::size_t before = gameLayer_->getToolsList().size();
     GoldFactory::createObject(this, gameLayer_, anchor);
+    const int worth = int(gameLayer_->getToolsList().size() - before);
+    if (gameUI_ && worth > 0) gameUI_->showWorth(boss->getPosition() + engine::Vec2(0, 60), worth);
 }
 
 void GameBLL::enemyBeingAttack(engine::Object* attacker) {
@@ -464,9 +503,26 @@ void GameBLL::enemyBeingAttack(engine::Object* attacker) {
     if (gameUI_) gameUI_->showHitNum(true, hero->getAttackNum());
     comboHits_ = hero->getAttackNum();
 
+    // Every hit lands: the boss flashes white; every fifth the picture stops for an instant
+    // and the camera jolts.
+    engine::Juice& juice = engine::Juice::shared();
+    juice.flash(boss->getArmature());
+    if (hero->getAttackNum() % kHeavyHitEvery == 0) {
+        if (boss->getArmature()) boss->getArmature()->holdPose(kHeavyHitHoldFrames);
+        if (hero->getArmature()) hero->getArmature()->holdPose(kHeavyHitHoldFrames);
+        juice.shake(kHeavyHitShake, kHeavyHitShakeTime);
+    }
+
     if (hero->getModel() && hero->getModel()->IsKillLoop == 0) {
         engine::Node* boom = effect("data/guge/baodian_1.ExportJson", "baodian_1", "baodian1");
         boom->setPosition(QZVec2RateMake(boss, 0.5f, 0.5f));
+        // The oldest burst gives way, so the boss stays readable under a flurry of hits.
+        std::vector<engine::Node*> bursts;
+        for (engine::Node* child : boss->getChildren())
+            if (child->getTag() == kHitBurstTag) bursts.push_back(child);
+        for (std::size_t i = 0; i + kMaxHitBursts <= bursts.size(); ++i)
+            bursts[i]->removeFromParent(true);
+        boom->setTag(kHitBurstTag);
         boss->addChild(boom);
         boom->runAction(
             engine::Sequence::create({engine::Delay::create(2.0f), engine::RemoveSelf::create()}));

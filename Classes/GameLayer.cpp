@@ -19,6 +19,12 @@ constexpr std::size_t kTileCapacity = 29;
 const char* const kPictures[3] = {"data/imgs/beijing%d_1.png", "data/imgs/beijing%d_2.png",
                                   "data/imgs/beijing%d_3.png"};
 
+// Each battlefield's ambient layer (embers, mist, snow): one 640 x 960 picture repeating in
+// both directions, drifting at its own speed, points per second. Slower than the ground's
+// 150, so it reads as the air between the far scenery and the fight.
+const engine::Vec2 kAmbientDrift[3] = {{-24, 38}, {-18, 0}, {-40, -62}};
+constexpr float kAmbientW = 640, kAmbientH = 960;
+
 std::string picture(int battlefield, int part) {
     char path[64];
     std::snprintf(path, sizeof path, kPictures[part - 1], battlefield);
@@ -51,6 +57,28 @@ bool GameLayer::init(int battlefieldId) {
         back->setPosition(QZVec2Make(0.5f, 0.5f));
         addChild(back);
     }
+
+    // Behind the actors and the ground; pure scenery that nothing in the battle reads.
+    ambient_ = engine::Node::create();
+    for (int i = 0; i < 4; ++i) {
+        char path[40];
+        std::snprintf(path, sizeof path, "data/imgs/ambient_%d.png", battlefieldId);
+        auto* tile = engine::Sprite::create(path);
+        tile->setAnchorPoint(engine::Vec2(0, 0));
+        tile->setPosition((i % 2) * kAmbientW, (i / 2) * kAmbientH);
+        ambient_->addChild(tile);
+    }
+    addChild(ambient_);
+    const engine::Vec2 drift = kAmbientDrift[(battlefieldId - 1) % 3];
+    ambient_->schedule("drift", [this, drift](float dt) {
+        engine::Vec2 p = ambient_->getPosition() + drift * dt;
+        // Four tiles cover the screen from any offset in (-640, 0] x (-960, 0].
+        p.x = std::fmod(p.x, kAmbientW);
+        if (p.x > 0) p.x -= kAmbientW;
+        p.y = std::fmod(p.y, kAmbientH);
+        if (p.y > 0) p.y -= kAmbientH;
+        ambient_->setPosition(p);
+    });
 
     mapNode_ = engine::Node::create();
     addChild(mapNode_);

@@ -42,6 +42,7 @@ public:
     float getTileWidth() const { return tileWidth_; }
     const std::deque<engine::Sprite*>& getTiles() const { return tiles_; }
     int getBattlefieldId() const { return battlefieldId_; }
+    engine::Node* getAmbientLayer() const { return ambient_; }
 
 protected:
     GameLayer() = default;
@@ -51,6 +52,7 @@ private:
     ToolsList tools_;
     std::deque<engine::Sprite*> tiles_;  // children of the batch, leftmost first
     engine::Node* mapNode_ = nullptr;
+    engine::Node* ambient_ = nullptr;  // the drifting air, presentation only
     engine::SpriteBatch* batch_ = nullptr;
     float tileWidth_ = 0;
     float tileHeight_ = 0;

@@ -7,10 +7,12 @@
 #include "QZGeometry.h"
 #include "QZNotifications.h"
 #include "QZSystem.h"
+#include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/input/Input.h"
 #include "engine/scene/BitmapTextLabel.h"
+#include "engine/scene/Burst.h"
 #include "engine/scene/Notifications.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Streak.h"
@@ -21,6 +23,26 @@
 
 namespace {
 constexpr int kTopZOrder = 10000000;
+// Feedback sits under the tap-to-start picture and any pop-up.
+constexpr int kFeedbackZOrder = 1000;
+constexpr int kPulseTag = 7301;
+// Where the lives icon sits in the layout (Image_shengming_tubiao), the coin counter clear
+// of the hit counter and the health bar.
+const engine::Vec2 kLivesIcon(44, 810);
+const engine::Vec2 kCoinCounter(548, 846);
+
+// A quick pop to `scale` and back, restarted when it comes again before it is over.
+void pulse(engine::Node* node, float scale, float base = 1.0f) {
+    if (!node) return;
+    node->stopActionByTag(kPulseTag);
+    node->setScale(base);
+    auto* pop = engine::Sequence::create({
+        engine::ScaleTo::create(0.06f, base * scale),
+        engine::EaseSineOut::create(engine::ScaleTo::create(0.14f, base)),
+    });
+    pop->setTag(kPulseTag);
+    node->runAction(pop);
+}
 
 std::string number(int n) {
     char text[16];
@@ -76,6 +98,33 @@ bool GameUILayer::init() {
         hitPicture_->addChild(hitLabel_);
     }
 
+    hurt_ = engine::Sprite::create("data/imgs/fx_vignette.png");
+    if (hurt_ && hurt_->getTexture()) {
+        hurt_->setPosition(QZVec2Make(0.5f, 0.5f));
+        hurt_->setScale(640.0f / float(hurt_->getTexture()->getWidth()),
+                        960.0f / float(hurt_->getTexture()->getHeight()));
+        hurt_->setVisible(false);
+        addChild(hurt_, kFeedbackZOrder);
+    }
+
+    coinCounter_ = engine::Node::create();
+    coinCounter_->setPosition(kCoinCounter);
+    coinCounter_->setCascadeOpacityEnabled(true);
+    addChild(coinCounter_, kFeedbackZOrder);
+    auto* coinIcon = engine::Sprite::create("data/imgs/qian.png");
+    coinIcon->setScale(0.7f);
+    coinCounter_->addChild(coinIcon);
+    coinLabel_ = engine::BitmapTextLabel::create("0", "data/font/jifentongji.fnt",
+                                                 engine::TextHAlign::Left, 0, engine::Vec2());
+    if (coinLabel_) {
+        coinLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
+        coinLabel_->setPosition(engine::Vec2(24, 0));
+        coinLabel_->setScale(0.6f);
+        coinCounter_->addChild(coinLabel_);
+    }
+    // Nothing to count before the first coin.
+    coinCounter_->setVisible(false);
+
     streak_ =
         engine::Streak::create(0.5f, 3, 20, engine::Rgb(255, 255, 255), "data/imgs/daohen2.png");
     if (streak_) addChild(streak_);
@@ -115,6 +164,86 @@ void GameUILayer::postNotification(const std::string& name, engine::Object* obje
 
 void GameUILayer::setLifeNumber(int lives) {
     if (lifeLabel_) lifeLabel_->setString(number(lives));
+    // A change the player should see; the first number of the battle is not one.
+    if (shownLives_ >= 0 && lives != shownLives_) pulse(lifeLabel_, 1.3f);
+    shownLives_ = lives;
+}
+
+void GameUILayer::showHurt() {
+    if (!hurt_) return;
+    hurt_->stopAllActions();
+    hurt_->setVisible(true);
+    hurt_->setOpacity(255);
+    hurt_->runAction(
+        engine::Sequence::create({engine::FadeOut::create(0.2f), engine::Hide::create()}));
+}
+
+void GameUILayer::flyHeart(const engine::Vec2& worldPoint) {
+    auto* heart = engine::Sprite::create("data/imgs/shengming.png");
+    heart->setPosition(worldPoint);
+    addChild(heart, kFeedbackZOrder);
+    heart->runAction(engine::Sequence::create({
+        engine::Spawn::create(
+            {engine::EaseSineIn::create(engine::MoveTo::create(0.45f, kLivesIcon)),
+             engine::ScaleTo::create(0.45f, 0.6f)}),
+        engine::Call::create([this] { pulse(lifeLabel_, 1.3f); }),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+void GameUILayer::setCoinCount(int coins) {
+    if (!coinCounter_ || coins == shownCoins_) return;
+    shownCoins_ = coins;
+    coinCounter_->setVisible(coins > 0);
+    if (coinLabel_) coinLabel_->setString(number(coins));
+    pulse(coinCounter_, 1.25f);
+}
+
+void GameUILayer::showWorth(const engine::Vec2& worldPoint, int coins) {
+    if (coins <= 0) return;
+    auto* worth = engine::BitmapTextLabel::create("+" + number(coins), "data/font/jifentongji.fnt",
+                                                  engine::TextHAlign::Left, 0, engine::Vec2());
+    if (!worth) return;
+    worth->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    worth->setPosition(worldPoint);
+    worth->setScale(0.2f);
+    worth->setCascadeOpacityEnabled(true);
+    addChild(worth, kFeedbackZOrder);
+    worth->runAction(engine::Sequence::create({
+        engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, 1.2f)),
+        engine::Spawn::create({engine::MoveBy::create(0.9f, engine::Vec2(0, 90)),
+                               engine::Sequence::create(
+                                   {engine::Delay::create(0.4f), engine::FadeOut::create(0.5f)})}),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+void GameUILayer::sparkle(const engine::Vec2& worldPoint, int count, const engine::Rgb& tint) {
+    engine::BurstConfig glints;
+    glints.count = count;
+    glints.speedMin = 70;
+    glints.speedMax = 170;
+    glints.life = 0.35f;
+    glints.lifeVariance = 0.1f;
+    glints.gravity = engine::Vec2(0, -120);
+    glints.startSize = 22;
+    glints.endSize = 4;
+    glints.spin = 240;
+    glints.color = engine::Rgba(tint, 255);
+    glints.seed = 0x51u + std::uint32_t(++sparkles_);
+    auto* burst = engine::Burst::create("data/imgs/fx_sparkle.png", glints);
+    burst->setPosition(convertToNodeSpace(worldPoint));
+    addChild(burst, kFeedbackZOrder);
+}
+
+void GameUILayer::setBossAvatar(const std::string& picture) {
+    if (!rageAvatar_ || picture.empty()) return;
+    // The head keeps the frame's size whatever the picture's own.
+    const float frame = avatarSize_ > 0 ? avatarSize_ : rageAvatar_->getContentSize().width;
+    avatarSize_ = frame;
+    rageAvatar_->loadTexture(picture);
+    const float own = rageAvatar_->getContentSize().width;
+    if (own > 0 && frame > 0) rageAvatar_->setScale(frame / own);
 }
 
 void GameUILayer::setLoadingPercent(float percent) {
@@ -124,6 +253,8 @@ void GameUILayer::setLoadingPercent(float percent) {
 void GameUILayer::showHitNum(bool show, int count) {
     if (hitPicture_) hitPicture_->setVisible(show);
     if (hitLabel_) hitLabel_->setString(number(count));
+    // Every hit pops the count, also after the boss's bar has run empty.
+    if (show && hitPicture_) pulse(hitPicture_, count % 5 == 0 ? 1.35f : 1.18f);
 }
 
 void GameUILayer::showTouchScreen(bool show) {

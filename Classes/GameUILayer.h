@@ -40,6 +40,22 @@ public:
     // While set, the motion streak follows the finger; clearing it ends the trail.
     void setStreakShow(bool show);
     bool getStreakShow() const { return streakShow_; }
+    // ---- feedback (presentation only) ----------------------------------------------
+    // The red edge of a hit on the hero, 0.2 s.
+    void showHurt();
+    // A heart taken at `worldPoint` flies to the lives icon; the number pulses on arrival.
+    void flyHeart(const engine::Vec2& worldPoint);
+    // The battle's coins so far, counted on the HUD; the count pops on every change.
+    void setCoinCount(int coins);
+    // The worth of a boss's coin drop ("+30") rising from `worldPoint`.
+    void showWorth(const engine::Vec2& worldPoint, int coins);
+    // A sparkle of `count` glints at `worldPoint` (a coin or heart taken).
+    void sparkle(const engine::Vec2& worldPoint, int count, const engine::Rgb& tint);
+    // The boss on stage in the avatar frame (its gallery head picture).
+    void setBossAvatar(const std::string& picture);
+    engine::BitmapTextLabel* getCoinLabel() const { return coinLabel_; }
+    engine::Sprite* getHurtPicture() const { return hurt_; }
+
     // Result codes of the game-over pop-up: 1 main menu, 3 play again, 4 revival bought.
     void popLayerCallback(engine::Object* popup, int code);
 
@@ -70,4 +86,11 @@ private:
     engine::BitmapTextLabel* hitLabel_ = nullptr;
     engine::ui::BitmapText* lifeLabel_ = nullptr;
     engine::Streak* streak_ = nullptr;
+    engine::Sprite* hurt_ = nullptr;
+    engine::Node* coinCounter_ = nullptr;
+    engine::BitmapTextLabel* coinLabel_ = nullptr;
+    int shownLives_ = -1;
+    int shownCoins_ = 0;
+    unsigned sparkles_ = 0;
+    float avatarSize_ = 0;
 };

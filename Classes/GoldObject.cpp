@@ -1,6 +1,7 @@
 #include "GoldObject.h"
 
 #include "GameBLL.h"
+#include "GameUILayer.h"
 #include "QZSounds.h"
 #include "SoundBLL.h"
 
@@ -17,6 +18,14 @@ bool GoldObject::init() {
 
 void GoldObject::collision(CollisionBase*) {
     setIsRemove(true);
-    if (GameBLL* bll = getOwnerBLL()) bll->setAddGold(bll->getAddGold() + 1);
+    if (GameBLL* bll = getOwnerBLL()) {
+        bll->setAddGold(bll->getAddGold() + 1);
+        if (GameUILayer* hud = bll->getGameUI()) {
+            hud->setCoinCount(bll->getAddGold());
+            const engine::Vec2 at =
+                getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+            hud->sparkle(at, 5, engine::Rgb(255, 226, 122));
+        }
+    }
     SoundBLL::getInstance()->playEffect(QZSound::kCoin);
 }

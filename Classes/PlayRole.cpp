@@ -20,10 +20,27 @@
 #include "SoundBLL.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Juice.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Notifications.h"
 
 using engine::Vec2;
+
+namespace {
+
+// Feedback (pictures only).
+constexpr float kHurtShake = 5;
+constexpr float kHurtShakeTime = 0.15f;
+// While blinking, the hidden beats show the hero as a faint ghost.
+constexpr std::uint8_t kGhostOpacity = 80;
+// The lightning's white wash eases in and out over four frames each (at most about 0.2 of
+// full-screen luminance a frame) instead of switching on and off; it ends before the bolt
+// does, which is what removes it.
+constexpr std::uint8_t kFlashOpacity = 200;
+constexpr float kFlashEase = 4.0f / 60.0f;
+constexpr float kBoltTime = 36.0f / 60.0f;
+
+}  // namespace
 
 PlayRole* PlayRole::create(void* roleRecord) {
     auto* hero = new PlayRole();
@@ -125,10 +142,12 @@ void PlayRole::invincibleAnimate() {
     engine::Node* target = armature_ ? static_cast<engine::Node*>(armature_) : this;
     // An earlier blink still running (its invincibility cut short) must not end this one early.
     target->stopActionByTag(kInvincibleBlinkTag);
+    target->setGhostOpacity(kGhostOpacity);
     engine::Action* blink = engine::Sequence::create({
         engine::Blink::create(2.0f, 8),
-        engine::Call::create([this] {
+        engine::Call::create([this, target] {
             isBlink_ = false;
+            target->setGhostOpacity(0);
             if (armature_) {
                 armature_->setOpacity(255);
                 armature_->setVisible(true);
@@ -159,6 +178,9 @@ void PlayRole::die() {
         fsm_->isInState(RoleDieState::instance()))
         return;
     hpCurr_ -= 1;
+    engine::Juice::shared().shake(kHurtShake, kHurtShakeTime);
+    if (GameBLL* bll = getOwnerBLL())
+        if (GameUILayer* hud = bll->getGameUI()) hud->showHurt();
     if (hpCurr_ > 0) {
         SoundBLL::getInstance()->playEffect(QZSound::kHeroHit);
         invincible();
@@ -180,14 +202,17 @@ void PlayRole::relive() {
     if (armature_) armature_->getAnimation()->resume();
     fsm_->changeState(RoleInitState::instance());
     engine::Node* target = armature_ ? static_cast<engine::Node*>(armature_) : this;
+    target->setGhostOpacity(kGhostOpacity);
     target->runAction(engine::Sequence::create({
         engine::Blink::create(1.2f, 3),
-        engine::Call::create([this] {
+        engine::Call::create([this, target] {
             if (armature_) armature_->setVisible(true);
             // Only a hero still waiting flies on: an invincibility begun meanwhile (a bullet,
-            // a fall) keeps its full 2 s.
-            if (fsm_->isInState(RoleInitState::instance()))
+            // a fall) keeps its full 2 s, and its ghost.
+            if (fsm_->isInState(RoleInitState::instance())) {
+                target->setGhostOpacity(0);
                 fsm_->changeState(RoleFlyState::instance());
+            }
         }),
     }));
 }
@@ -387,6 +412,14 @@ void PlayRole::attackLightning(Enemy* boss) {
     engine::ColorLayer* flash = engine::ColorLayer::create(engine::Rgba(255, 255, 255, 200));
     // The wash is translucent, the bolt in it is not.
     flash->setCascadeOpacityEnabled(false);
+    flash->setOpacity(0);
+    flash->runAction(engine::Sequence::create({
+        engine::FadeTo::create(kFlashEase, engine::Juice::shared().reducedMotion()
+                                               ? kFlashOpacity / 2
+                                               : kFlashOpacity),
+        engine::Delay::create(kBoltTime - 3 * kFlashEase),
+        engine::FadeTo::create(kFlashEase, 0),
+    }));
     world->addChild(flash);
     engine::ArmatureDataCache::shared().addFile("data/guge/shandian.ExportJson");
     engine::Armature* bolt = engine::Armature::create("shandian");

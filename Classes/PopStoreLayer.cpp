@@ -14,8 +14,10 @@
 #include "RoleBLL.h"
 #include "SoundBLL.h"
 #include "ToolsBLL.h"
+#include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/BitmapTextLabel.h"
+#include "engine/scene/Burst.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
@@ -32,6 +34,15 @@ const char* const kNoDiamond = "购买失败，您的宝石不足！";
 const char* const kNotSaved = "购买失败，进度无法保存，未扣除任何费用！";
 const char* const kPriceFont = "data/ui/jinbi_shuzi.fnt";
 const char* const kAmountFont = "data/ui/wupin_shuzi.fnt";
+const char* const kInUse = "使用中";
+// What the player cannot afford is greyed, not hidden: the button still answers with the tip.
+const engine::Rgb kUnaffordablePrice(255, 110, 100);
+const engine::Rgb kUnaffordableButton(140, 140, 150);
+constexpr std::uint8_t kUnaffordableOpacity = 150;
+// The hero in use: its row warmed and marked in words, apart from the heroes merely owned.
+const engine::Rgb kInUseRow(255, 236, 170);
+const engine::Rgb kInUseText(255, 214, 64);
+constexpr int kCelebrationZOrder = 1000;
 
 using engine::ui::Button;
 using engine::ui::TouchEventType;
@@ -47,14 +58,30 @@ int rowIndex(Widget* sender, std::size_t size) {
     return i >= 0 && static_cast<std::size_t>(i) < size ? i : -1;
 }
 
-engine::BitmapTextLabel* priceLabel(int price, engine::Node* row, float x) {
+engine::BitmapTextLabel* priceLabel(int price, engine::Node* row, float x, bool affordable = true) {
     engine::BitmapTextLabel* label = engine::BitmapTextLabel::create(
         std::to_string(price), kPriceFont, engine::TextHAlign::Left);
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
     label->setScaleX(0.9f);
     label->setPosition(QZVec2RateMake(row, x, 0.5f));
+    if (!affordable) {
+        label->setCascadeColorEnabled(true);
+        label->setColor(kUnaffordablePrice);
+        label->setOpacity(kUnaffordableOpacity);
+    }
     row->addChild(label);
     return label;
+}
+
+// The balances the views compare prices with (the saved record; 0 when there is none).
+const PlayerModel* shownPlayer() {
+    PlayerBLL* player = PlayerBLL::create();
+    return player ? player->getPlayerModel() : nullptr;
+}
+
+void dimUnaffordable(engine::Node* coin, engine::Node* button) {
+    if (coin) coin->setOpacity(kUnaffordableOpacity);
+    if (button) button->setColor(kUnaffordableButton);
 }
 
 engine::Sprite* rowSprite(const std::string& path, engine::Node* row, float x, float y) {
@@ -153,6 +180,45 @@ void PopStoreLayer::setMoneyDataView() {
     if (!m) return;
     if (diamondLabel_) diamondLabel_->setString(std::to_string(m->Diamond));
     if (goldLabel_) goldLabel_->setString(std::to_string(m->Gold));
+    // A balance that went down since it was last shown is a purchase made: celebrate it where
+    // the money went from (and where it came to, for a gold pack).
+    const bool spentGold = shownGold_ >= 0 && m->Gold < shownGold_;
+    const bool spentGems = shownDiamond_ >= 0 && m->Diamond < shownDiamond_;
+    if (spentGold || spentGems) {
+        SoundBLL::getInstance()->playEffect(QZSound::kCoin);
+        celebrate(spentGold ? goldLabel_ : diamondLabel_);
+        if (spentGems && m->Gold > shownGold_) celebrate(goldLabel_);
+    }
+    shownGold_ = m->Gold;
+    shownDiamond_ = m->Diamond;
+}
+
+void PopStoreLayer::celebrate(engine::Node* at) {
+    if (!at || !at->getParent()) return;
+    const engine::Vec2 where =
+        convertToNodeSpace(at->getParent()->convertToWorldSpace(at->getPosition()));
+    engine::BurstConfig glints;
+    glints.count = 14;
+    glints.speedMin = 90;
+    glints.speedMax = 260;
+    glints.life = 0.55f;
+    glints.lifeVariance = 0.15f;
+    glints.gravity = engine::Vec2(0, -260);
+    glints.startSize = 28;
+    glints.endSize = 6;
+    glints.spin = 200;
+    glints.color = engine::Rgba(255, 226, 122, 255);
+    glints.seed = 0xce1eu + std::uint32_t(++celebrations_);
+    auto* burst = engine::Burst::create("data/imgs/fx_sparkle.png", glints);
+    burst->setPosition(where);
+    addChild(burst, kCelebrationZOrder);
+    // The balance itself pops.
+    at->stopActionByTag(kCelebrationZOrder);
+    const float base = at->getScaleX();
+    auto* pop = engine::Sequence::create(
+        {engine::ScaleTo::create(0.08f, base * 1.3f), engine::ScaleTo::create(0.16f, base)});
+    pop->setTag(kCelebrationZOrder);
+    at->runAction(pop);
 }
 
 void PopStoreLayer::setMenuItemButtonState() {
@@ -176,13 +242,16 @@ float PopStoreLayer::scrollInitialize(float height) {
     return h;
 }
 
-void PopStoreLayer::addBuyButton(engine::Node* row, const std::string& image, std::size_t index,
-                                 float x, void (PopStoreLayer::*handler)(Widget*, TouchEventType)) {
+engine::ui::Button* PopStoreLayer::addBuyButton(engine::Node* row, const std::string& image,
+                                                std::size_t index, float x,
+                                                void (PopStoreLayer::*handler)(Widget*,
+                                                                               TouchEventType)) {
     Button* buy = Button::create(image);
     buy->setTag(static_cast<int>(index));
     buy->setPosition(QZVec2RateMake(row, x, 0.5f));
     bind(buy, handler);
     row->addChild(buy);
+    return buy;
 }
 
 engine::Node* PopStoreLayer::addRow(const char* image, int index, float top) {
@@ -198,6 +267,7 @@ void PopStoreLayer::setRoleDataView() {
     list_->removeAllChildren(true);
     heroes_.clear();
     if (heroStore_) heroStore_->getAllRole(heroes_);
+    const PlayerModel* m = shownPlayer();
     const float top = scrollInitialize(static_cast<float>(heroes_.size()) * kRowHeight);
     for (std::size_t i = 0; i < heroes_.size(); ++i) {
         const RoleModel* hero = heroes_[i];
@@ -206,12 +276,18 @@ void PopStoreLayer::setRoleDataView() {
         rowSprite(QZRecordText(hero->LabelPath), row, 0.32f, 0.5f);
         if (hero->IsBuy == 1) {
             rowSprite("data/imgs/duihao_tubiao.png", row, 0.85f, 0.5f);
+            if (m && hero->RoleID == m->CurrRoleID) {
+                row->setColor(kInUseRow);
+                rowText(kInUse, 26, row, 0.52f, 0.5f)->setColor(kInUseText);
+            }
             continue;
         }
-        rowSprite("data/imgs/qian.png", row, 0.5f, 0.5f);
-        priceLabel(hero->Price, row, 0.56f);
-        addBuyButton(row, "data/imgs/shangchenggoumai_anniou_1.png", i, 0.85f,
-                     &PopStoreLayer::roleBuyButtonOnTouch);
+        const bool affordable = !m || hero->Price <= m->Gold;
+        engine::Node* coin = rowSprite("data/imgs/qian.png", row, 0.5f, 0.5f);
+        priceLabel(hero->Price, row, 0.56f, affordable);
+        Button* buy = addBuyButton(row, "data/imgs/shangchenggoumai_anniou_1.png", i, 0.85f,
+                                   &PopStoreLayer::roleBuyButtonOnTouch);
+        if (!affordable) dimUnaffordable(coin, buy);
     }
 }
 
@@ -219,6 +295,7 @@ void PopStoreLayer::setToolsDataView() {
     if (!list_) return;
     list_->removeAllChildren(true);
     ToolsBLL* tools = ToolsBLL::getInstance();
+    const PlayerModel* m = shownPlayer();
     const float top = scrollInitialize(static_cast<float>(upgrades_.size()) * kRowHeight);
     for (std::size_t i = 0; i < upgrades_.size(); ++i) {
         const ToolsModel* tool = upgrades_[i];
@@ -230,16 +307,20 @@ void PopStoreLayer::setToolsDataView() {
             rowSprite("data/imgs/daoju_shengji_2.png", row, 0.87f, 0.5f);
             continue;
         }
-        rowSprite("data/imgs/qian.png", row, 0.55f, 0.5f);
-        priceLabel(tools->getToolsPrice(static_cast<int>(i)), row, 0.6f);
-        addBuyButton(row, "data/imgs/daoju_shengji_1.png", i, 0.87f,
-                     &PopStoreLayer::toolsBuyButtonOnTouch);
+        const int price = tools->getToolsPrice(static_cast<int>(i));
+        const bool affordable = !m || price <= m->Gold;
+        engine::Node* coin = rowSprite("data/imgs/qian.png", row, 0.55f, 0.5f);
+        priceLabel(price, row, 0.6f, affordable);
+        Button* buy = addBuyButton(row, "data/imgs/daoju_shengji_1.png", i, 0.87f,
+                                   &PopStoreLayer::toolsBuyButtonOnTouch);
+        if (!affordable) dimUnaffordable(coin, buy);
     }
 }
 
 void PopStoreLayer::setGoldDataView() {
     if (!list_) return;
     list_->removeAllChildren(true);
+    const PlayerModel* m = shownPlayer();
     const float top = scrollInitialize(static_cast<float>(goldPacks_.size()) * kRowHeight);
     for (std::size_t i = 0; i < goldPacks_.size(); ++i) {
         const GoldModel* pack = goldPacks_[i];
@@ -250,8 +331,9 @@ void PopStoreLayer::setGoldDataView() {
         amount->setAnchorPoint(engine::Vec2(0, 0.5f));
         amount->setPosition(QZVec2RateMake(row, 0.25f, 0.5f));
         row->addChild(amount);
-        addBuyButton(row, QZRecordText(pack->ButtonPath), i, 0.83f,
-                     &PopStoreLayer::goldBuyButtonOnTouch);
+        Button* buy = addBuyButton(row, QZRecordText(pack->ButtonPath), i, 0.83f,
+                                   &PopStoreLayer::goldBuyButtonOnTouch);
+        if (m && pack->Price > m->Diamond) dimUnaffordable(nullptr, buy);
     }
 }
 

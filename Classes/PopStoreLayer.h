@@ -80,9 +80,12 @@ private:
     // Row `index` of a list whose rows start at `top`: a 95-point sprite of `image`.
     engine::Node* addRow(const char* image, int index, float top);
     // The buy button of row `index`, at `x` across the row, answered by `handler`.
-    void addBuyButton(engine::Node* row, const std::string& image, std::size_t index, float x,
-                      void (PopStoreLayer::*handler)(engine::ui::Widget*,
-                                                     engine::ui::TouchEventType));
+    engine::ui::Button* addBuyButton(engine::Node* row, const std::string& image, std::size_t index,
+                                     float x,
+                                     void (PopStoreLayer::*handler)(engine::ui::Widget*,
+                                                                    engine::ui::TouchEventType));
+    // A burst of gold glints at `at` and a pop of it: a purchase went through.
+    void celebrate(engine::Node* at);
     // A touch on a tab: when it ends, the click, this tab lit and the others not, and the
     // list emptied and filled again by `fillList`.
     void openTab(engine::ui::Widget* sender, engine::ui::TouchEventType type,
@@ -106,4 +109,8 @@ private:
     engine::Size listSize_;
     RoleBLL* heroStore_ = nullptr;  // retained
     bool dropped_ = false;
+    // The balances last shown (-1 before the first), to see a purchase in the new ones.
+    std::int32_t shownGold_ = -1;
+    std::int32_t shownDiamond_ = -1;
+    unsigned celebrations_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "AppDelegate.h"
 #include "Autopilot.h"
 #include "RunnerAudio.h"
 #include "SceneQuery.h"
@@ -419,6 +420,7 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
         return kExitIo;
     }
     engine::sdl::DesktopOptions d;
+    d.title = AppDelegate::kGameName;
     d.fullscreen = options.fullscreen;
     d.iconPath = "data/imgs/app_icon.png";
     d.maxSteps = options.frames;

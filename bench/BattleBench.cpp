@@ -27,9 +27,11 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlMedia.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/render/RenderFilters.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Juice.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/RecordingRenderer.h"
 
@@ -172,6 +174,30 @@ void BM_HeaviestBattleFrameDrawEngine(benchmark::State& state) {
     state.counters["calls"] = double(r.geometryCalls());
 }
 BENCHMARK(BM_HeaviestBattleFrameDrawEngine)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn through the camera shake (every vertex and clip moved on the way), to
+// price the shake against the plain draw above.
+void BM_HeaviestBattleFrameDrawShaken(benchmark::State& state) {
+    HeavyBattle& b = HeavyBattle::shared();
+    if (!b.ready()) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    b.rebuild(20);
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    engine::sdl::SdlRenderer& r = b.target->renderer();
+    engine::Juice::shared().shake(8, 1000);
+    engine::TransformRenderer camera(
+        r, engine::Juice::shared().cameraTransform(engine::Director::shared().designSize()));
+    for (auto _ : state) {
+        b.target->beginFrame();
+        scene->visit(camera, engine::Transform2D::identity());
+        b.target->endFrame();
+        syncOnePixel(r.sdlRenderer());
+    }
+    engine::Juice::shared().reset();
+}
+BENCHMARK(BM_HeaviestBattleFrameDrawShaken)->Unit(benchmark::kMicrosecond);
 
 // The same triangles by hand: what a game without a scene graph would send, batched by
 // picture and blend mode the obvious way.

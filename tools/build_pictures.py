@@ -11,6 +11,7 @@ from piclib import (SRC, RES, svg_doc, render, save, text, lin_grad, rad_grad, s
                     FONT_CJK, FONT_LATIN)
 import characters as ch
 import backgrounds as bg
+import effects as fx
 
 HEROES = json.load(open(os.path.join(SRC, "art", "heroes.json"), encoding="utf-8"))
 BOSSES = json.load(open(os.path.join(SRC, "art", "bosses.json"), encoding="utf-8"))
@@ -737,6 +738,7 @@ def main():
     pickups()
     hud_and_rows()
     ui_pictures()
+    fx.effects(add)
     seen = set()
     for t in TASKS:
         assert t[0] not in seen, t[0]

@@ -170,6 +170,12 @@ void Armature::update(float dt) {
     animation_.update(dt);
 }
 
+void Armature::holdPose(int frames) {
+    if (frames <= 0) return;
+    if (holdFrames_ <= 0) heldBones_ = bones_;
+    holdFrames_ = std::max(holdFrames_, frames);
+}
+
 void Armature::applyPose(const MovementData* movement, double frame) {
     const auto& bones = data_->bones;
     bool any = false;
@@ -234,8 +240,11 @@ void Armature::draw(Renderer& renderer, const Transform2D& toWorld) {
     // Corners run BL, BR, TR, TL; split along BR-TL like every quad in the engine, which is
     // the split SDL's software renderer copies correctly when it turns a quad into a blit.
     static const std::uint16_t kQuad[6] = {0, 1, 3, 1, 2, 3};
+    const bool held = holdFrames_ > 0 && heldBones_.size() == bones_.size();
+    if (holdFrames_ > 0) --holdFrames_;
+    const std::vector<BoneState>& shown = held ? heldBones_ : bones_;
     for (std::size_t i : drawOrder_) {
-        const BoneState& state = bones_[i];
+        const BoneState& state = shown[i];
         if (!state.texture || !state.valid) continue;
         const float alpha = state.opacity * nodeAlpha;
         if (alpha <= 0) continue;

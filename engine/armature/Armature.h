@@ -87,6 +87,12 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const Transform2D& toWorld) override;
 
+    // Hit-stop: the pose on screen stands still for the next `frames` drawn frames while the
+    // animation, its events and the bone box (what the rules may read) run on unchanged.
+    // A hold during a hold lasts to the later end; the picture catches up right after.
+    void holdPose(int frames);
+    bool isPoseHeld() const { return holdFrames_ > 0; }
+
     // Poses the bones for `movement` at `frame` (null = setup pose). Called by the animation.
     void applyPose(const MovementData* movement, double frame);
 
@@ -104,6 +110,8 @@ private:
     Retained<ArmatureData> data_;
     std::vector<Retained<Texture>> textures_;
     std::vector<BoneState> bones_;
+    std::vector<BoneState> heldBones_;  // what is drawn while the pose is held
+    int holdFrames_ = 0;
     std::vector<std::size_t> drawOrder_;
     Rect box_;
     ArmatureAnimation animation_;

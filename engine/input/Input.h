@@ -25,8 +25,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // The key code the desktop backend maps Escape and the device back button to.
 constexpr int kKeyBack = 6;
 
-// Hears one touch at a time. onBegan decides whether the listener claims the touch; only a
-// claiming listener hears the rest of it (moved, then ended or cancelled).
+// Hears touches one by one, each on its own: every finger is a touch with its own id, and a
+// touch never waits for another to lift. onBegan decides whether the listener claims that
+// touch; only a claiming listener hears the rest of it (moved, then ended or cancelled). A
+// listener may hold claims on several fingers at once.
 class TouchListener : public Object {
 public:
     static TouchListener* create();
@@ -41,8 +43,15 @@ public:
     void setSwallowTouches(bool on) { swallow_ = on; }
     bool isSwallowTouches() const { return swallow_; }
 
+    // A listener that follows one finger at a time (a button's pressed look, a menu's
+    // selection) is not asked about another finger while it holds a claim: that finger goes
+    // on to the listeners below, as if this one had declined it.
+    void setOneFingerAtATime(bool on) { oneFinger_ = on; }
+    bool isOneFingerAtATime() const { return oneFinger_; }
+
 private:
     bool swallow_ = false;
+    bool oneFinger_ = false;
 };
 
 class KeyListener : public Object {
@@ -80,8 +89,9 @@ public:
     void dispatchTouch(TouchPhase phase, int id, const Vec2& designPoint);
     void dispatchKey(int key, bool pressed);
 
-    // True while a touch is down (claimed or not).
-    bool isTouchDown() const { return activeId_ >= 0; }
+    // True while a touch is down (claimed or not); how many fingers are down.
+    bool isTouchDown() const { return !active_.empty(); }
+    std::size_t touchesDown() const { return active_.size(); }
     std::size_t touchListenerCount() const;
     std::size_t keyListenerCount() const;
     // Forgets every listener, queued event and the touch in progress (tests, shutdown).
@@ -112,16 +122,22 @@ private:
     static bool hears(const Node* node);
     static void refreshDrawOrder();
     std::vector<std::shared_ptr<TouchEntry>> touchOrder();
+    struct ActiveTouch {
+        Touch touch;
+        // The listeners that claimed this finger, in the order they were asked.
+        std::vector<std::shared_ptr<TouchEntry>> claimants;
+    };
     void beginTouch(int id, const Vec2& p);
     void continueTouch(TouchPhase phase, int id, const Vec2& p);
+    void dropDeadClaims();
+    bool holdsAClaim(const TouchEntry* entry) const;
 
     std::vector<std::shared_ptr<TouchEntry>> touch_;
     std::vector<std::shared_ptr<KeyEntry>> keys_;
-    std::vector<std::shared_ptr<TouchEntry>> claimants_;
     std::vector<Queued> queue_;
     std::uint64_t nextSerial_ = 1;
-    int activeId_ = -1;
-    Touch current_;
+    // Fingers down, in the order they came down (few at once: a vector beats a map).
+    std::vector<ActiveTouch> active_;
 };
 
 }  // namespace engine

@@ -105,7 +105,16 @@ void InputDispatcher::addKeyListener(KeyListener* listener, Node* node) {
 void InputDispatcher::removeTouchListener(TouchListener* listener) {
     auto removed =
         extract(touch_, [&](const TouchEntry& e) { return e.listener.get() == listener; });
-    auto unclaimed = extract(claimants_, [&](const TouchEntry& e) { return !e.alive; });
+    dropDeadClaims();
+}
+
+void InputDispatcher::dropDeadClaims() {
+    // Released only once every finger's list is consistent again (see extract).
+    std::vector<std::shared_ptr<TouchEntry>> dead;
+    for (auto& a : active_) {
+        auto gone = extract(a.claimants, [](const TouchEntry& e) { return !e.alive; });
+        for (auto& e : gone) dead.push_back(std::move(e));
+    }
 }
 
 void InputDispatcher::removeKeyListener(KeyListener* listener) {
@@ -127,7 +136,7 @@ void InputDispatcher::forgetNode(Node* node) {
     for (auto& e : t) e->node = nullptr;
     auto k = extract(keys_, [&](const KeyEntry& e) { return e.node == node; });
     for (auto& e : k) e->node = nullptr;
-    auto unclaimed = extract(claimants_, [&](const TouchEntry& e) { return !e.alive; });
+    dropDeadClaims();
 }
 
 void InputDispatcher::queueTouch(TouchPhase phase, int id, const Vec2& designPoint) {
@@ -171,37 +180,58 @@ void InputDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& design
 }
 
 void InputDispatcher::beginTouch(int id, const Vec2& p) {
-    // One touch at a time: further fingers are ignored until the first one lifts.
-    if (activeId_ >= 0) return;
-    activeId_ = id;
-    current_ = Touch{id, p, p, p};
-    const auto order = touchOrder();
-    for (const auto& e : order) {
+    // A finger that comes down again without having lifted (its end was lost on the way):
+    // the old touch is cancelled, so no listener keeps a press that can never finish.
+    for (const auto& a : active_) {
+        if (a.touch.id == id) {
+            continueTouch(TouchPhase::Cancelled, id, a.touch.location);
+            break;
+        }
+    }
+    active_.push_back(ActiveTouch{Touch{id, p, p, p}, {}});
+    const Touch touch = active_.back().touch;
+    std::vector<std::shared_ptr<TouchEntry>> claimed;
+    for (const auto& e : touchOrder()) {
         // A handler earlier in this pass may have removed this listener or its node.
         if (!e->alive || !hears(e->node)) continue;
+        if (e->listener->isOneFingerAtATime() && holdsAClaim(e.get())) continue;
         Retained<TouchListener> listener(e->listener.get());
         auto began = listener->onBegan;  // the handler may replace itself while running
         if (!began) continue;
-        const bool claimed = began(Touch(current_));
-        if (!claimed || !e->alive) continue;
-        claimants_.push_back(e);
+        if (!began(touch) || !e->alive) continue;
+        claimed.push_back(e);
         if (listener->isSwallowTouches()) break;
+    }
+    // A handler may have ended this very touch (reset) in the meantime: look it up again.
+    for (auto& a : active_) {
+        if (a.touch.id == id) {
+            a.claimants = std::move(claimed);
+            break;
+        }
     }
 }
 
+bool InputDispatcher::holdsAClaim(const TouchEntry* entry) const {
+    for (const auto& a : active_)
+        for (const auto& c : a.claimants)
+            if (c.get() == entry) return true;
+    return false;
+}
+
 void InputDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& p) {
-    if (activeId_ < 0 || id != activeId_) return;
-    current_.previousLocation = current_.location;
-    current_.location = p;
-    const bool finished = phase != TouchPhase::Moved;
+    auto it = std::find_if(active_.begin(), active_.end(),
+                           [id](const ActiveTouch& a) { return a.touch.id == id; });
+    if (it == active_.end()) return;
+    it->touch.previousLocation = it->touch.location;
+    it->touch.location = p;
+    const Touch touch = it->touch;
     std::vector<std::shared_ptr<TouchEntry>> targets;
-    if (finished) {
-        targets.swap(claimants_);
-        activeId_ = -1;
+    if (phase != TouchPhase::Moved) {
+        targets.swap(it->claimants);
+        active_.erase(it);
     } else {
-        targets = claimants_;
+        targets = it->claimants;
     }
-    const Touch touch = current_;
     for (const auto& e : targets) {
         if (!e->alive || !hears(e->node)) continue;
         Retained<TouchListener> listener(e->listener.get());
@@ -236,9 +266,9 @@ std::size_t InputDispatcher::keyListenerCount() const {
 void InputDispatcher::reset() {
     auto t = extract(touch_, [](const TouchEntry&) { return true; });
     auto k = extract(keys_, [](const KeyEntry&) { return true; });
-    auto c = extract(claimants_, [](const TouchEntry&) { return true; });
+    std::vector<ActiveTouch> fingers;
+    fingers.swap(active_);
     queue_.clear();
-    activeId_ = -1;
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ struct TextBitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    // Pixels per point: a backend that draws text at the scale it is shown (a dense screen)
+    // hands back a bigger bitmap, and the label stays the same size in points.
+    float scale = 1;
 };
 
 // Lays `coverage` (0-255) of `tint` over one RGBA pixel of a label, "over" compositing with

@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderFilters.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/BitmapFont.h"
+#include "engine/scene/Juice.h"
 #include "engine/scene/Scene.h"
 
 #if defined(__GLIBC__)
@@ -130,7 +132,17 @@ void Director::frame(float dt, Renderer& renderer) {
     InputDispatcher::shared().deliverQueued();
     if (!paused_ && !ended_) scheduler_.update(dt);
     if (!paused_ && !ended_) scheduler_.actions().update(dt);
-    if (running_ && !ended_) running_->visit(renderer, Transform2D::identity());
+    if (running_ && !ended_) {
+        // The shake is the camera's, not the nodes': positions the rules read stay put.
+        Juice& juice = Juice::shared();
+        if (juice.isShaking()) {
+            TransformRenderer camera(renderer, juice.cameraTransform(designSize_));
+            running_->visit(camera, Transform2D::identity());
+        } else {
+            running_->visit(renderer, Transform2D::identity());
+        }
+        juice.advance(dt);
+    }
     ReleasePool::current().drain();
 }
 
@@ -143,6 +155,7 @@ void Director::reset() {
     ended_ = false;
     loopRunning_ = true;
     frameCount_ = 0;
+    Juice::shared().reset();
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ public:
     // Switches to `scene` at the start of the next frame; the last request of a frame wins.
     void replaceScene(Scene* scene);
     Scene* runningScene() const { return running_.get(); }
+    // True between replaceScene and the frame that makes the switch.
+    bool hasPendingScene() const { return next_.get() != nullptr; }
 
     // Stops updates and actions; drawing and input go on.
     void pause();

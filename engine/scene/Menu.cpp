@@ -29,6 +29,7 @@ bool Menu::init() {
     setCascadeColorEnabled(true);
     listener_.reset(TouchListener::create());
     listener_->setSwallowTouches(true);
+    listener_->setOneFingerAtATime(true);
     listener_->onBegan = [this](const Touch& t) { return touchBegan(t); };
     listener_->onMoved = [this](const Touch& t) { touchMoved(t); };
     listener_->onEnded = [this](const Touch& t) { touchEnded(t); };

@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderFilters.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -395,7 +396,32 @@ void Node::resume() {
 // ---- drawing ---------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const Transform2D& parentToWorld) {
-    if (!visible_) return;
+    if (!visible_) {
+        if (ghostOpacity_ == 0) return;
+        TintRenderer ghost(renderer, ghostOpacity_ / 255.0f, false);
+        visitTree(ghost, parentToWorld);
+        return;
+    }
+    visitTree(renderer, parentToWorld);
+    if (flashFrames_ > 0) {
+        float strength = flashStrength_;
+        if (flashFade_ && flashTotal_ > 0) strength *= float(flashFrames_) / float(flashTotal_);
+        TintRenderer white(renderer, strength, true);
+        // Twice over: one additive copy only doubles a picture's colour, two make it read white.
+        visitTree(white, parentToWorld);
+        visitTree(white, parentToWorld);
+        --flashFrames_;
+    }
+}
+
+void Node::setFlash(int frames, float strength, bool fade) {
+    flashFrames_ = frames > 0 ? frames : 0;
+    flashTotal_ = flashFrames_;
+    flashStrength_ = std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 0.0f;
+    flashFade_ = fade;
+}
+
+void Node::visitTree(Renderer& renderer, const Transform2D& parentToWorld) {
     const Transform2D toWorld = getNodeToParentTransform().then(parentToWorld);
     std::size_t i = 0;
     const std::size_t n = children_.size();

@@ -170,6 +170,17 @@ public:
     // rank the new nodes on top. Mirrors visit(); overrides of visit must keep its order.
     void refreshVisitOrder();
 
+    // ---- presentation-only feedback (nothing here changes what the rules read) ---------
+    // Draws this sub-tree again, additively, over itself on the next `frames` drawn frames at
+    // `strength` (0..1); with `fade` the strength falls to nothing over those frames.
+    // Juice::flash picks the values for the player's motion setting.
+    void setFlash(int frames, float strength = 1.0f, bool fade = false);
+    int getFlashFrames() const { return flashFrames_; }
+    // While this node is hidden (setVisible(false), a Blink), draw its sub-tree at this
+    // opacity instead of not at all; 0 (the default) keeps hidden hidden.
+    void setGhostOpacity(std::uint8_t opacity) { ghostOpacity_ = opacity; }
+    std::uint8_t getGhostOpacity() const { return ghostOpacity_; }
+
 protected:
     virtual void onChildAdded(Node*) {}
     // Geometry changed: drop the cached transform. Overrides call the base.
@@ -179,6 +190,7 @@ private:
     void setParent(Node* p) { parent_ = p; }
     void insertChild(Node* child, int localZ);
     void applyPauseState();
+    void visitTree(Renderer& renderer, const Transform2D& parentToWorld);
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // retained, kept sorted by (z, arrival)
@@ -204,6 +216,11 @@ private:
     mutable bool transformDirty_ = true;
     mutable Transform2D transform_;
     std::uint64_t visitOrder_ = 0;
+    int flashFrames_ = 0;
+    int flashTotal_ = 0;
+    float flashStrength_ = 0;
+    bool flashFade_ = false;
+    std::uint8_t ghostOpacity_ = 0;
 };
 
 // Construct-init-autorelease, the common shape of every create().

@@ -98,9 +98,15 @@ void TextLabel::refresh() {
         TextRaster::rasterize(request_, bitmap);
     }
     if (bitmap.width > 0 && bitmap.height > 0) {
+        const float scale = bitmap.scale > 0 ? bitmap.scale : 1.0f;
         texture_.reset(Texture::create("text:" + request_.text, bitmap.width, bitmap.height,
                                        std::move(bitmap.rgba)));
-        setContentSize(texture_->getContentSize());
+        const Size& box = request_.dimensions;
+        const bool fixedBox = box.width > 0 && box.height > 0;
+        setContentSize(scale == 1.0f ? texture_->getContentSize()
+                       : fixedBox
+                           ? box
+                           : Size(float(bitmap.width) / scale, float(bitmap.height) / scale));
     } else {
         texture_.reset();
         const Size& box = request_.dimensions;

@@ -44,6 +44,7 @@ void Widget::setTouchEnabled(bool on) {
     if (on) {
         listener_.reset(TouchListener::create());
         listener_->setSwallowTouches(true);
+        listener_->setOneFingerAtATime(true);
         listener_->onBegan = [this](const Touch& t) { return onTouchBegan(t); };
         listener_->onMoved = [this](const Touch& t) { onTouchMoved(t); };
         listener_->onEnded = [this](const Touch& t) { onTouchEnded(t, false); };

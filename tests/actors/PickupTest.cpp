@@ -1,5 +1,6 @@
 // The six pickups, their factory, the coin formations and what each pickup does to the
 // hero and the boss.
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -216,17 +217,32 @@ TEST_F(PickupTest, LightningHidesEveryBulletAndStrikesAfterTheBlink) {
     for (const auto& b : boss->getBullets()) EXPECT_FALSE(b->isVisible());
     auto flashes = childrenOf<engine::ColorLayer>(world_);
     ASSERT_EQ(flashes.size(), 1u);
-    EXPECT_EQ(flashes[0]->getOpacity(), 200);
+    engine::Retained<engine::ColorLayer> flash(flashes[0]);
     auto bolts = childrenOf<engine::Armature>(flashes[0]);
     ASSERT_EQ(bolts.size(), 1u);
     EXPECT_EQ(bolts[0]->getPosition(), boss->getPosition());
     EXPECT_EQ(bolts[0]->getAnimation()->getCurrentMovementID(), "heishandian");
 
-    step(11);
-    EXPECT_EQ(boss->getCurrHp(), hp);
-    step(1);  // the 0.2 s blink
-    EXPECT_EQ(boss->getCurrHp(), hp - hero->getAttack());
-    step(30);  // the 36-frame bolt has played out and taken its flash with it
+    // The wash eases in over four frames and out before the bolt ends, never a jump.
+    std::vector<int> wash;
+    for (int frame = 1; frame <= 42; ++frame) {
+        step();
+        wash.push_back(flash->getParent() ? flash->getOpacity() : -1);
+        if (frame == 11) {
+            EXPECT_EQ(boss->getCurrHp(), hp);
+        } else if (frame == 12) {
+            EXPECT_EQ(boss->getCurrHp(), hp - hero->getAttack());  // the 0.2 s blink
+        }
+    }
+    EXPECT_EQ(wash[3], 200) << "full strength on the fourth frame";
+    int last = 0;
+    for (int o : wash) {
+        if (o < 0) break;
+        EXPECT_LE(std::abs(o - last), 50);
+        last = o;
+    }
+    EXPECT_EQ(last, 0) << "the wash had faded before the bolt took it away";
+    // the 36-frame bolt has played out and taken its flash with it
     EXPECT_TRUE(childrenOf<engine::ColorLayer>(world_).empty());
     step(60 * 6);
     EXPECT_TRUE(boss->getBullets().empty()) << "hidden bullets still end their flights";

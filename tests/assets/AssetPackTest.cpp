@@ -160,6 +160,9 @@ std::vector<std::string> codeAssetPaths(std::vector<std::string>& unknownPattern
                         p.replace(p.find("%d"), 2, std::to_string(part));
                     paths.insert(p);
                 }
+        } else if (lit == "data/imgs/ambient_%d.png") {
+            for (int field = 1; field <= 3; ++field)
+                paths.insert("data/imgs/ambient_" + std::to_string(field) + ".png");
         } else if (lit == "data/%s.qzm") {
             for (const std::string& name : kRecordFiles) paths.insert("data/" + name + ".qzm");
         } else {
@@ -706,7 +709,10 @@ TEST_F(AssetPackTest, NoPictureIsCutAtItsEdge) {
     for (const auto& e : fs::recursive_directory_iterator(kRes + "data")) {
         if (e.path().extension() != ".png") continue;
         const std::string rel = fs::relative(e.path(), kRes).generic_string();
-        if (meetTheirEdges.count(rel) || rel.rfind("data/imgs/beijing", 0) == 0) continue;
+        // Battlefield layers and their ambient air repeat across the screen.
+        if (meetTheirEdges.count(rel) || rel.rfind("data/imgs/beijing", 0) == 0 ||
+            rel.rfind("data/imgs/ambient_", 0) == 0)
+            continue;
         Texture* t = TextureCache::shared().get(rel);
         ASSERT_FALSE(t->isPlaceholder()) << rel;
         const auto& px = t->getPixels();

@@ -1,4 +1,4 @@
-// Touch and key routing: priority by draw order, swallowing, claims, the one-touch rule and
+// Touch and key routing: priority by draw order, swallowing, claims, one touch per finger and
 // listeners bound to the life of their nodes.
 #include <gtest/gtest.h>
 
@@ -128,27 +128,83 @@ TEST_F(InputTest, OnlyTheClaimingListenerHearsTheRestOfTheTouch) {
     EXPECT_FALSE(InputDispatcher::shared().isTouchDown());
 }
 
-TEST_F(InputTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
+// Every finger is a touch of its own: a finger resting on the screen never swallows the
+// taps of another, and each listener's claim holds for the finger it claimed only.
+TEST_F(InputTest, EachFingerIsItsOwnTouchWithItsOwnClaims) {
     Events events;
+    Layer* top = Layer::create();
+    base->addChild(top);
+    // The top listener claims only touches that land left of x = 50 and passes the rest on.
+    TouchListener* left = recorder(events, "left", true, true);
+    left->onBegan = [&events](const Touch& t) {
+        events.push_back("left began " + std::to_string(t.id));
+        return t.location.x < 50;
+    };
+    left->onEnded = [&events](const Touch& t) {
+        events.push_back("left ended " + std::to_string(t.id));
+    };
+    InputDispatcher::shared().addTouchListener(left, top);
+    TouchListener* all = recorder(events, "all", true, true);
+    std::vector<Touch> moves;
+    all->onBegan = [&events](const Touch& t) {
+        events.push_back("all began " + std::to_string(t.id));
+        return true;
+    };
+    all->onMoved = [&moves](const Touch& t) { moves.push_back(t); };
+    all->onEnded = [&events](const Touch& t) {
+        events.push_back("all ended " + std::to_string(t.id));
+    };
+    InputDispatcher::shared().addTouchListener(all, base);
+    harness.stepFrame();
+
+    harness.touchDown(Vec2(10, 10), 1);  // resting finger, claimed by the top listener
+    harness.touchDown(Vec2(80, 10), 2);  // a second finger, passed on to the one below
+    harness.touchMove(Vec2(90, 20), 2);
+    harness.touchMove(Vec2(20, 20), 1);  // finger 1's moves are the top listener's alone
+    harness.touchDown(Vec2(70, 30), 3);  // a third while both are down
+    EXPECT_EQ(InputDispatcher::shared().touchesDown(), 3u);
+    harness.touchUp(Vec2(90, 20), 2);
+    harness.touchUp(Vec2(70, 30), 3);
+    harness.touchUp(Vec2(20, 20), 1);
+    EXPECT_EQ(events,
+              (Events{"left began 1", "left began 2", "all began 2", "left moved", "left began 3",
+                      "all began 3", "all ended 2", "all ended 3", "left ended 1"}));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].id, 2);
+    EXPECT_EQ(moves[0].previousLocation, Vec2(80, 10));
+    EXPECT_EQ(moves[0].startLocation, Vec2(80, 10));
+    EXPECT_FALSE(InputDispatcher::shared().isTouchDown());
+
+    // A finger that comes down again without its end (lost on the way) cancels its old touch
+    // first; an end for a finger that is not down reaches nobody.
+    events.clear();
+    harness.touchDown(Vec2(80, 10), 4);
+    harness.touchDown(Vec2(85, 15), 4);
+    harness.touchUp(Vec2(85, 15), 4);
+    harness.touchUp(Vec2(85, 15), 9);
+    EXPECT_EQ(events, (Events{"left began 4", "all began 4", "all cancelled", "left began 4",
+                              "all began 4", "all ended 4"}));
+}
+
+// A listener that follows one finger at a time (a button, a menu) is not asked about a
+// second finger while it holds the first: that finger goes on to the listener below.
+TEST_F(InputTest, AOneFingerListenerPassesASecondFingerOn) {
+    Events events;
+    Layer* top = Layer::create();
+    base->addChild(top);
+    TouchListener* button = recorder(events, "button", true, true);
+    button->setOneFingerAtATime(true);
+    InputDispatcher::shared().addTouchListener(button, top);
     InputDispatcher::shared().addTouchListener(recorder(events, "base", true, true), base);
+    harness.stepFrame();
     harness.touchDown(Vec2(1, 1), 1);
-    harness.touchDown(Vec2(2, 2), 2);
-    harness.touchMove(Vec2(3, 3), 2);
-    harness.touchUp(Vec2(3, 3), 2);
-    EXPECT_EQ(events, (Events{"base began"}));
-    harness.touchUp(Vec2(1, 1), 1);
-    // Once the first finger lifts, the next one is a touch of its own.
     harness.touchDown(Vec2(2, 2), 2);
     harness.touchUp(Vec2(2, 2), 2);
-    EXPECT_EQ(events, (Events{"base began", "base ended", "base began", "base ended"}));
-
-    // A touch nobody claims still counts as the one finger down.
-    events.clear();
-    InputDispatcher::shared().reset();
-    InputDispatcher::shared().addTouchListener(recorder(events, "base", false, true), base);
-    harness.touchDown(Vec2(1, 1), 1);
-    harness.touchDown(Vec2(2, 2), 2);
-    EXPECT_EQ(events, (Events{"base began"}));
+    harness.touchUp(Vec2(1, 1), 1);
+    harness.touchDown(Vec2(2, 2), 2);  // free again once the first finger lifted
+    harness.touchUp(Vec2(2, 2), 2);
+    EXPECT_EQ(events, (Events{"button began", "base began", "base ended", "button ended",
+                              "button began", "button ended"}));
 }
 
 TEST_F(InputTest, AListenerHearsExactlyWhileItsNodeIsInTheRunningScene) {

@@ -152,6 +152,32 @@ TEST_F(TextureAndText, LabelRasterisesOnlyWhenSomethingChangesAndTakesTheRasterS
     EXPECT_EQ(r.calls[0].vertices[0].color.a, 100);
 }
 
+// A backend drawing text at the scale it is shown (a dense screen) hands back more pixels;
+// the label keeps its size in points, so the layout is the same at any scale.
+TEST_F(TextureAndText, ALabelDrawnAtTwiceTheScaleKeepsItsSizeInPoints) {
+    // The fake's measure (10 points a byte, one font size high, or the box) at 2 pixels a point.
+    TextRaster::setRasterizer([](const TextRequest& r, TextBitmap& out) {
+        const bool box = r.dimensions.width > 0 && r.dimensions.height > 0;
+        out.width = 2 * (box ? int(r.dimensions.width) : int(r.text.size()) * 10);
+        out.height = 2 * (box ? int(r.dimensions.height) : int(r.fontSize));
+        out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 255);
+        out.scale = 2;
+        return true;
+    });
+    TextLabel* fitted = TextLabel::create("abc", "", 21);
+    EXPECT_EQ(fitted->getTexture()->getContentSize(), Size(60, 42));
+    EXPECT_EQ(fitted->getContentSize(), Size(30, 21));
+    TextLabel* boxed = TextLabel::create("abc", "", 20, Size(101, 33));
+    EXPECT_EQ(boxed->getContentSize(), Size(101, 33));
+    // Drawn as a quad of its size in points, the bigger picture squeezed into it.
+    boxed->setAnchorPoint(Vec2(0, 0));
+    enginetest::RecordingRenderer r;
+    boxed->visit(r, Transform2D::identity());
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(r.calls[0].vertices[3].x, 101);
+    EXPECT_EQ(r.calls[0].vertices[3].y, 33);
+}
+
 TEST_F(TextureAndText, WithoutARasteriserLabelsMeasureZeroAndSaySoOnce) {
     TextLabel* a = TextLabel::create("版本:v.1.00", "", 32);
     TextLabel* b = TextLabel::create("确定", "", 28, Size(400, 90));

@@ -64,22 +64,21 @@ Picture load(const std::string& path) {
 
 struct TouchLog {
     std::vector<std::pair<TouchPhase, Vec2>> events;
+    std::vector<int> ids;  // the touch id of each event
     Retained<TouchListener> listener;
     explicit TouchLog(Node* node) : listener(TouchListener::create()) {
         listener->onBegan = [this](const Touch& t) {
-            events.push_back({TouchPhase::Began, t.location});
+            add(TouchPhase::Began, t);
             return true;
         };
-        listener->onMoved = [this](const Touch& t) {
-            events.push_back({TouchPhase::Moved, t.location});
-        };
-        listener->onEnded = [this](const Touch& t) {
-            events.push_back({TouchPhase::Ended, t.location});
-        };
-        listener->onCancelled = [this](const Touch& t) {
-            events.push_back({TouchPhase::Cancelled, t.location});
-        };
+        listener->onMoved = [this](const Touch& t) { add(TouchPhase::Moved, t); };
+        listener->onEnded = [this](const Touch& t) { add(TouchPhase::Ended, t); };
+        listener->onCancelled = [this](const Touch& t) { add(TouchPhase::Cancelled, t); };
         InputDispatcher::shared().addTouchListener(listener.get(), node);
+    }
+    void add(TouchPhase phase, const Touch& t) {
+        events.push_back({phase, t.location});
+        ids.push_back(t.id);
     }
 };
 
@@ -151,38 +150,51 @@ TEST(SdlHeadless, ScreenshotOfTheLastFrameNeedsNoDisplay) {
     setLogQuiet(false);
 }
 
-TEST(SdlInputMapper, FirstFingerOnlyAndTheMouseWaitsForIt) {
+TEST(SdlInputMapper, EveryFingerAndTheMouseAreTouchesOfTheirOwn) {
     Harness fresh;
     auto* scene = Scene::create();
     Director::shared().runFirstScene(scene);
     Director::shared().setFrameSize(Size(320, 480));  // half the design size
     TouchLog log(scene);
     sdl::InputMapper in;
+    std::vector<TouchPhase> reported;  // what a recording of one touch gets
+    in.onTouch = [&](TouchPhase phase, const Vec2&) { reported.push_back(phase); };
 
     in.fingerDown(7, Vec2(0.5f, 0.5f));
-    in.fingerDown(8, Vec2(0.1f, 0.1f));  // a second finger: ignored
-    in.mouseDown(Vec2(10, 10));          // the mouse too, while the finger is down
+    in.fingerDown(8, Vec2(0.1f, 0.1f));  // a second finger while the first is down
+    in.mouseDown(Vec2(10, 10));          // and the mouse too
     in.fingerMoved(8, Vec2(0.2f, 0.2f));
     in.fingerMoved(7, Vec2(0.25f, 0.75f));
-    in.fingerUp(8, Vec2(0.2f, 0.2f));
     in.fingerUp(7, Vec2(0.25f, 0.75f));
-    in.mouseDown(Vec2(32, 48));  // free again: the mouse may start a touch
-    in.cancel();                 // focus lost mid-press
+    in.fingerDown(9, Vec2(0.0f, 0.0f));  // takes the id finger 7 gave back
+    in.fingerUp(8, Vec2(0.2f, 0.2f));
+    in.cancel();                 // focus lost: the mouse and finger 9 are cancelled
     in.mouseUp(Vec2(32, 48));    // the release after a cancel is not a tap
+    in.fingerUp(9, Vec2(0, 0));  // nor the lift
     fresh.stepFrame();
 
     using P = TouchPhase;
-    const std::vector<std::pair<P, Vec2>> want = {{P::Began, {320, 480}},
-                                                  {P::Moved, {160, 240}},
-                                                  {P::Ended, {160, 240}},
-                                                  {P::Began, {64, 864}},
-                                                  {P::Cancelled, {64, 864}}};
+    struct Want {
+        P phase;
+        int id;
+        Vec2 at;
+    };
+    const std::vector<Want> want = {
+        {P::Began, 1, {320, 480}},   {P::Began, 2, {64, 864}},  {P::Began, 0, {20, 940}},
+        {P::Moved, 2, {128, 768}},   {P::Moved, 1, {160, 240}}, {P::Ended, 1, {160, 240}},
+        {P::Began, 1, {0, 960}},     {P::Ended, 2, {128, 768}}, {P::Cancelled, 0, {20, 940}},
+        {P::Cancelled, 1, {0, 960}},
+    };
     ASSERT_EQ(log.events.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(log.events[i].first, want[i].first) << i;
-        EXPECT_NEAR(log.events[i].second.x, want[i].second.x, 1e-3) << i;
-        EXPECT_NEAR(log.events[i].second.y, want[i].second.y, 1e-3) << i;
+        EXPECT_EQ(log.events[i].first, want[i].phase) << i;
+        EXPECT_EQ(log.ids[i], want[i].id) << i;
+        EXPECT_NEAR(log.events[i].second.x, want[i].at.x, 1e-3) << i;
+        EXPECT_NEAR(log.events[i].second.y, want[i].at.y, 1e-3) << i;
     }
+    // Only the finger that came down first on an empty screen is recorded, and the cancel
+    // is not (it comes with going to the background).
+    EXPECT_EQ(reported, (std::vector<P>{P::Began, P::Moved, P::Ended}));
     Director::shared().setFrameSize(Size(640, 960));
 }
 

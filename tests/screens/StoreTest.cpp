@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "../NodeQuery.h"
 #include "MainMenuLayer.h"
 #include "PopMessageBoxLayer.h"
 #include "PopStoreLayer.h"
@@ -10,6 +11,7 @@
 #include "ScreenTestSupport.h"
 #include "ToolsBLL.h"
 #include "engine/scene/BitmapTextLabel.h"
+#include "engine/scene/Burst.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
@@ -294,6 +296,37 @@ TEST_F(StoreTest, APurchaseThatCannotBeSavedChangesNothingAndSaysSo) {
     EXPECT_TRUE(ownedOnDisk(2));
     EXPECT_EQ(savedGold(), 5000 - store->getRoles()[2]->Price);
     EXPECT_EQ(findIn<PopMessageBoxLayer>(store), nullptr);
+}
+
+TEST_F(StoreTest, PricesOutOfReachAreGreyedTheHeroInUseIsMarkedAndAPurchaseCelebrates) {
+    std::vector<RoleModel*> heroes;
+    RoleBLL::create()->getAllRole(heroes);
+    const int price = heroes.at(1)->Price;
+    ASSERT_LT(price, heroes.at(2)->Price);
+    setSavedPlayer(price, 0);
+    PopStoreLayer* store = openStore();
+    auto priceColour = [&](int row) {
+        return findIn<engine::BitmapTextLabel>(rows(store)[row])->getColor();
+    };
+    auto inUse = [&](int row) {
+        auto* label = findIn<engine::TextLabel>(rows(store)[row]);
+        return label && label->getString() == "使用中";
+    };
+    EXPECT_EQ(priceColour(1), engine::Rgb(255, 255, 255)) << "exactly affordable";
+    EXPECT_NE(priceColour(2), engine::Rgb(255, 255, 255)) << "one hero too dear";
+    EXPECT_TRUE(inUse(0)) << "the first hero is the one in use";
+    EXPECT_TRUE(shows(rows(store)[0], "data/imgs/duihao_tubiao.png"));
+    EXPECT_TRUE(childrenOf<engine::Burst>(store).empty());
+
+    const int celebrationsBefore = effectsPlayed("data/sound/jinbi.WAV");
+    buy(rows(store)[1]);
+    ASSERT_TRUE(ownedOnDisk(1));
+    EXPECT_EQ(childrenOf<engine::Burst>(store).size(), 1u);
+    EXPECT_EQ(effectsPlayed("data/sound/jinbi.WAV"), celebrationsBefore + 1);
+    EXPECT_FALSE(inUse(1)) << "owned is not in use";
+    EXPECT_NE(priceColour(2), engine::Rgb(255, 255, 255));
+    step(60);
+    EXPECT_TRUE(childrenOf<engine::Burst>(store).empty()) << "the burst is short";
 }
 
 }  // namespace

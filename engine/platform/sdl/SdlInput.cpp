@@ -8,7 +8,7 @@
 namespace engine::sdl {
 
 namespace {
-constexpr int kTouchId = 0;
+constexpr int kMouseTouchId = 0;
 
 Vec2 toDesign(const Vec2& windowPoint) {
     return Director::shared().frameToDesign(windowPoint);
@@ -52,26 +52,44 @@ bool InputMapper::handle(const SDL_Event& e) {
     }
 }
 
+InputMapper::Down* InputMapper::find(std::int64_t source) {
+    for (auto& d : down_)
+        if (d.source == source) return &d;
+    return nullptr;
+}
+
+void InputMapper::begin(std::int64_t source, int id, const Vec2& p) {
+    if (find(source)) return;  // a second down without an up: the first one stands
+    down_.push_back(Down{source, id, p, down_.empty()});
+    queue(TouchPhase::Began, down_.back());
+}
+
+void InputMapper::move(std::int64_t source, const Vec2& p) {
+    Down* d = find(source);
+    if (!d || d->last == p) return;
+    d->last = p;
+    queue(TouchPhase::Moved, *d);
+}
+
+void InputMapper::end(std::int64_t source, const Vec2& p) {
+    Down* d = find(source);
+    if (!d) return;
+    d->last = p;
+    const Down ended = *d;
+    down_.erase(down_.begin() + (d - down_.data()));
+    queue(TouchPhase::Ended, ended);
+}
+
 void InputMapper::mouseDown(const Vec2& p) {
-    if (source_ != Source::None) return;
-    source_ = Source::Mouse;
-    last_ = toDesign(p);
-    queue(TouchPhase::Began);
+    begin(kMouse, kMouseTouchId, toDesign(p));
 }
 
 void InputMapper::mouseMoved(const Vec2& p) {
-    if (source_ != Source::Mouse) return;
-    const Vec2 d = toDesign(p);
-    if (d == last_) return;
-    last_ = d;
-    queue(TouchPhase::Moved);
+    move(kMouse, toDesign(p));
 }
 
 void InputMapper::mouseUp(const Vec2& p) {
-    if (source_ != Source::Mouse) return;
-    source_ = Source::None;
-    last_ = toDesign(p);
-    queue(TouchPhase::Ended);
+    end(kMouse, toDesign(p));
 }
 
 Vec2 InputMapper::fromNormalised(const Vec2& n) const {
@@ -80,31 +98,31 @@ Vec2 InputMapper::fromNormalised(const Vec2& n) const {
 }
 
 void InputMapper::fingerDown(std::int64_t finger, const Vec2& n) {
-    if (source_ != Source::None) return;
-    source_ = Source::Finger;
-    finger_ = finger;
-    last_ = fromNormalised(n);
-    queue(TouchPhase::Began);
+    if (finger < 0) return;  // negative ids are not SDL's; kMouse is ours
+    // The smallest id no finger down holds: ids stay small and are reused once lifted.
+    int id = kMouseTouchId + 1;
+    auto taken = [this](int candidate) {
+        for (const auto& d : down_)
+            if (d.id == candidate) return true;
+        return false;
+    };
+    while (taken(id)) ++id;
+    begin(finger, id, fromNormalised(n));
 }
 
 void InputMapper::fingerMoved(std::int64_t finger, const Vec2& n) {
-    if (source_ != Source::Finger || finger != finger_) return;
-    const Vec2 d = fromNormalised(n);
-    if (d == last_) return;
-    last_ = d;
-    queue(TouchPhase::Moved);
+    if (finger < 0) return;
+    move(finger, fromNormalised(n));
 }
 
 void InputMapper::fingerUp(std::int64_t finger, const Vec2& n) {
-    if (source_ != Source::Finger || finger != finger_) return;
-    source_ = Source::None;
-    last_ = fromNormalised(n);
-    queue(TouchPhase::Ended);
+    if (finger < 0) return;
+    end(finger, fromNormalised(n));
 }
 
-void InputMapper::queue(TouchPhase phase) {
-    InputDispatcher::shared().queueTouch(phase, kTouchId, last_);
-    if (onTouch) onTouch(phase, last_);
+void InputMapper::queue(TouchPhase phase, const Down& d) {
+    InputDispatcher::shared().queueTouch(phase, d.id, d.last);
+    if (onTouch && d.primary) onTouch(phase, d.last);
 }
 
 void InputMapper::backKey(bool pressed) {
@@ -113,9 +131,10 @@ void InputMapper::backKey(bool pressed) {
 }
 
 void InputMapper::cancel() {
-    if (source_ == Source::None) return;
-    source_ = Source::None;
-    InputDispatcher::shared().queueTouch(TouchPhase::Cancelled, kTouchId, last_);
+    std::vector<Down> down;
+    down.swap(down_);
+    for (const auto& d : down)
+        InputDispatcher::shared().queueTouch(TouchPhase::Cancelled, d.id, d.last);
 }
 
 }  // namespace engine::sdl

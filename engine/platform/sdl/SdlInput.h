@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/math/Geometry.h"
@@ -10,9 +11,9 @@ union SDL_Event;
 
 namespace engine::sdl {
 
-// Turns window input into the engine's single touch and its back key. The mouse's left
-// button and the first finger on a touch screen both become touch 0; while one of them is
-// down the other, and any further finger, is ignored. Window points go to design points
+// Turns window input into the engine's touches and its back key. The mouse's left button is
+// touch 0; each finger on a touch screen is a touch of its own (ids from 1, kept while the
+// finger is down), and none waits for another to lift. Window points go to design points
 // through the director's exact-fit mapping, so the frame size must be the window's size.
 class InputMapper {
 public:
@@ -28,26 +29,35 @@ public:
     void fingerMoved(std::int64_t finger, const Vec2& normalised);
     void fingerUp(std::int64_t finger, const Vec2& normalised);
     void backKey(bool pressed);
-    // The window lost focus or went away mid-touch: the touch is cancelled, not ended, so no
-    // button acts on a press the player never finished.
+    // The window lost focus or went away mid-touch: every touch down is cancelled, not ended,
+    // so no button acts on a press the player never finished.
     void cancel();
 
-    bool isTouchDown() const { return source_ != Source::None; }
+    bool isTouchDown() const { return !down_.empty(); }
 
-    // Told of every touch phase and back-key change as it is queued for the game, with the
-    // design point the game gets (recording). A cancel is not reported: it only ever comes
-    // with going to the background.
+    // Told of the primary touch's phases (the one that began with no other down, as a
+    // recording of one touch holds them) and of back-key changes as they are queued for the
+    // game, with the design point the game gets. A cancel is not reported: it only ever
+    // comes with going to the background.
     std::function<void(TouchPhase phase, const Vec2& designPoint)> onTouch;
     std::function<void(bool pressed)> onBackKey;
 
 private:
-    enum class Source { None, Mouse, Finger };
+    struct Down {
+        std::int64_t source;  // kMouse or the SDL finger id
+        int id;               // the engine's touch id
+        Vec2 last;            // design point
+        bool primary;
+    };
+    static constexpr std::int64_t kMouse = -1;
     Vec2 fromNormalised(const Vec2& n) const;
-    void queue(TouchPhase phase);
+    Down* find(std::int64_t source);
+    void begin(std::int64_t source, int id, const Vec2& designPoint);
+    void move(std::int64_t source, const Vec2& designPoint);
+    void end(std::int64_t source, const Vec2& designPoint);
+    void queue(TouchPhase phase, const Down& d);
 
-    Source source_ = Source::None;
-    std::int64_t finger_ = 0;
-    Vec2 last_;  // design point of the touch in progress
+    std::vector<Down> down_;
 };
 
 }  // namespace engine::sdl

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -182,13 +183,26 @@ EM_JS(void, ds_audio_hidden, (int hidden), {
 namespace engine::web {
 
 namespace {
-// Empty (nothing is fetched) for a name outside the game's assets, said once per name.
+// The browser build ships its sounds as Ogg Opus beside the names the game uses
+// (web/package.py): the .ogg is taken where there is one, else the game's own file. Empty
+// (nothing is fetched) for a name outside the game's assets, said once per name.
 std::string resolve(const std::string& path) {
-    if (Files::shared().isInsideAssetRoot(path)) return Files::shared().fullPath(path);
-    static std::set<std::string> refused;
-    if (refused.insert(path).second)
-        log("Audio: cannot load \"%s\": outside the game's assets", path.c_str());
-    return std::string();
+    if (!Files::shared().isInsideAssetRoot(path)) {
+        static std::set<std::string> refused;
+        if (refused.insert(path).second)
+            log("Audio: cannot load \"%s\": outside the game's assets", path.c_str());
+        return std::string();
+    }
+    const std::size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos) {
+        std::string ext = path.substr(dot + 1);
+        for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == "wav" || ext == "mp3") {
+            const std::string opus = Files::shared().fullPath(path.substr(0, dot) + ".ogg");
+            if (Files::shared().fileExists(opus)) return opus;
+        }
+    }
+    return Files::shared().fullPath(path);
 }
 }  // namespace
 

@@ -305,18 +305,30 @@ constexpr int kMaxTextPixels = TextRaster::kMaxSide;
 
 }  // namespace
 
+namespace {
+float g_textScale = 1;
+}
+
+void setTextScale(float pixelsPerPoint) {
+    g_textScale = std::clamp(pixelsPerPoint, 1.0f, 3.0f);
+}
+
 bool rasterizeText(const TextRequest& request, TextBitmap& out) {
     out = TextBitmap{};
     if (!TextRaster::withinLimits(request)) return false;
-    const int size = std::max(1, int(std::lround(request.fontSize)));
+    // Drawn at the scale the label is shown, so text stays sharp on a dense screen; the
+    // label divides the bitmap back into points (TextBitmap::scale).
+    const float k = g_textScale;
+    const int size = std::max(1, int(std::lround(request.fontSize * k)));
     const int outline =
-        request.outlineWidth > 0 ? std::max(1, int(std::lround(request.outlineWidth))) : 0;
+        request.outlineWidth > 0 ? std::max(1, int(std::lround(request.outlineWidth * k))) : 0;
     SizedFont* font = fontFor(request.fontPath, size);
     if (!font) return false;
 
-    const int boxW = request.dimensions.width > 0 ? int(std::lround(request.dimensions.width)) : 0;
+    const int boxW =
+        request.dimensions.width > 0 ? int(std::lround(request.dimensions.width * k)) : 0;
     const int boxH =
-        request.dimensions.height > 0 ? int(std::lround(request.dimensions.height)) : 0;
+        request.dimensions.height > 0 ? int(std::lround(request.dimensions.height * k)) : 0;
     const std::vector<std::string> lines =
         layoutLines(*font, request.text, boxW > 0 ? std::max(1, boxW - 2 * outline) : 0);
     int widest = 0;
@@ -339,6 +351,7 @@ bool rasterizeText(const TextRequest& request, TextBitmap& out) {
         return true;
     }
     out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 0);
+    out.scale = k;
     int top = 0;
     if (request.vAlign == TextVAlign::Center) top = (out.height - contentH) / 2;
     if (request.vAlign == TextVAlign::Bottom) top = out.height - contentH;

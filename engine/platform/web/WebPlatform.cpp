@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,43 +17,72 @@
 #include "engine/platform/web/WebMedia.h"
 #include "engine/platform/web/WebRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Juice.h"
 
 // clang-format off
-// One pointer at a time, from the canvas; coordinates arrive in design points.
+// Every pointer on the canvas is a touch of its own (the mouse is touch 0, each finger gets
+// the smallest id from 1 that no finger down holds); coordinates arrive in design points.
 EM_JS(void, ds_install_input, (float designW, float designH), {
     var canvas = Module.canvas;
-    var active = null;
+    var ids = new Map();  // pointerId -> the game's touch id
+    var last = new Map(); // pointerId -> its last design point
     var toDesign = function(e) {
         var r = canvas.getBoundingClientRect();
         return [(e.clientX - r.left) / r.width * designW,
                 designH - (e.clientY - r.top) / r.height * designH];
     };
-    var send = function(phase, e) {
+    // When each touch arrived (event time), until the game has been handed it: the delay
+    // from a finger to the game, for the page's figures (Module.dsInputDelays, ms).
+    Module.dsInputArrivals = [];
+    Module.dsInputDelays = [];
+    var send = function(phase, id, e) {
         var p = toDesign(e);
-        Module._demonsky_pointer(phase, p[0], p[1]);
+        if (phase === 0) Module.dsInputArrivals.push(e.timeStamp);
+        last.set(e.pointerId, p);
+        Module._demonsky_pointer(phase, id, p[0], p[1]);
+    };
+    var freeId = function(e) {
+        if (e.pointerType === 'mouse') return 0;
+        var taken = new Set(ids.values());
+        var id = 1;
+        while (taken.has(id)) id++;
+        return id;
     };
     canvas.addEventListener('pointerdown', function(e) {
         e.preventDefault();
-        if (active !== null) return;
-        active = e.pointerId;
+        // The page may hold taps for a moment (the comic, while the rest downloads).
+        if (ids.has(e.pointerId) || (Module.dsHoldTouches && Module.dsHoldTouches())) return;
+        var id = freeId(e);
+        ids.set(e.pointerId, id);
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
-        send(0, e);
+        send(0, id, e);
     });
     canvas.addEventListener('pointermove', function(e) {
-        if (e.pointerId !== active) return;
+        if (!ids.has(e.pointerId)) return;
         e.preventDefault();
-        send(1, e);
+        send(1, ids.get(e.pointerId), e);
     });
     var end = function(phase) {
         return function(e) {
-            if (e.pointerId !== active) return;
+            if (!ids.has(e.pointerId)) return;
             e.preventDefault();
-            active = null;
-            send(phase, e);
+            var id = ids.get(e.pointerId);
+            ids.delete(e.pointerId);
+            send(phase, id, e);
+            last.delete(e.pointerId);
         };
     };
     canvas.addEventListener('pointerup', end(2));
     canvas.addEventListener('pointercancel', end(3));
+    // Going away mid-touch cancels every finger down (the browser may never send their ends).
+    Module.dsCancelTouches = function() {
+        ids.forEach(function(id, pointer) {
+            var p = last.get(pointer) || [0, 0];
+            Module._demonsky_pointer(3, id, p[0], p[1]);
+        });
+        ids.clear();
+        last.clear();
+    };
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     window.addEventListener('keydown', function(e) {
         if (e.key !== 'Escape' && e.key !== 'GoBack' && e.key !== 'BrowserBack') return;
@@ -64,21 +94,38 @@ EM_JS(void, ds_install_input, (float designW, float designH), {
         e.preventDefault();
         Module._demonsky_key(0);
     });
-    document.addEventListener('visibilitychange', function() {
-        Module._demonsky_visibility(document.hidden ? 1 : 0);
-    });
+    // The game is in the background while the page is hidden and while the page asks for the
+    // phone to be turned upright (web/shell.html's Module.dsSideways): it must not play on
+    // unseen behind the cover.
+    var away = function() {
+        var sideways = Module.dsSideways ? Module.dsSideways() : false;
+        Module._demonsky_visibility(document.hidden || sideways ? 1 : 0);
+    };
+    document.addEventListener('visibilitychange', away);
+    window.addEventListener('resize', away);
+    window.addEventListener('orientationchange', away);
+    if (Module.dsOnSidewaysChange) Module.dsOnSidewaysChange(away);
+    away();
 });
 
-// The drawing buffer follows the canvas's size on screen in device pixels, capped at the
-// design height on its longer side: the pictures and labels are made at design size, so more
-// pixels would only cost fill rate (which a phone's browser, or a software one, lacks) for
-// no sharper picture. The page may raise the cap (Module.maxCanvasSide).
-EM_JS(int, ds_fit_canvas, (), {
+// The player's "reduce motion" wish, as the browser reports it (0 where it cannot say).
+EM_JS(int, ds_prefers_reduced_motion, (), {
+    return (typeof window.matchMedia === "function" &&
+            window.matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1 : 0;
+});
+
+// The drawing buffer follows the canvas's size on screen in device pixels, up to twice the
+// design size: a dense phone screen gets its own pixels (sharp text and edges), and no more
+// than the pictures could ever use, since they are made at design size (fill rate is what a
+// phone's browser, or a software one, lacks). The page may set a lower cap on the longer
+// side (Module.maxCanvasSide).
+EM_JS(int, ds_fit_canvas, (float designW, float designH), {
     var canvas = Module.canvas;
-    var dpr = Math.min(window.devicePixelRatio || 1, 3);
+    var dpr = Math.min(window.devicePixelRatio || 1, 4);
     var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
     var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
-    var scale = Math.min(1, (Module.maxCanvasSide || 960) / Math.max(w, h));
+    var scale = Math.min(1, 2 * designW / w, 2 * designH / h);
+    if (Module.maxCanvasSide > 0) scale = Math.min(scale, Module.maxCanvasSide / Math.max(w, h));
     w = Math.max(1, Math.round(w * scale));
     h = Math.max(1, Math.round(h * scale));
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
@@ -94,6 +141,19 @@ EM_JS(void, ds_first_frame, (), {
 EM_JS(void, ds_game_ended, (), {
     console.log('[demonsky] the game has ended');
     if (Module.onGameEnded) Module.onGameEnded();
+});
+
+EM_JS(void, ds_input_delivered, (), {
+    var a = Module.dsInputArrivals;
+    if (!a || !a.length) return;
+    var now = performance.now();
+    a.forEach(function(t) { Module.dsInputDelays.push(now - t); });
+    if (Module.dsInputDelays.length > 500) Module.dsInputDelays.splice(0, 250);
+    a.length = 0;
+});
+
+EM_JS(void, ds_cancel_touches, (), {
+    if (Module.dsCancelTouches) Module.dsCancelTouches();
 });
 
 EM_JS(void, ds_no_webgl, (), {
@@ -117,6 +177,8 @@ struct Loop {
     // Per drawn frame: time since the previous one, and the game's own time in it (updates,
     // actions and building the draw batches), in milliseconds.
     std::vector<float> intervals, gameTimes;
+    std::function<void()> afterFrame;
+    std::function<bool()> stepGate;
 };
 
 Loop* g_loop = nullptr;
@@ -140,9 +202,21 @@ void tick(void*) {
         ds_game_ended();
         return;
     }
-    if (L.hidden) {
+    if (L.hidden || (L.stepGate && !L.stepGate())) {
+        // Away, or held by the page (what comes next is still downloading): nothing runs and
+        // the canvas keeps its last picture; the time is not caught up.
         L.last = now;
+        L.pending = 0;
         return;
+    }
+    // Input is handled at the start of the browser frame it arrives in, even one that runs
+    // no step (a display a hair faster than the game, or a starved CPU catching up): it
+    // would otherwise wait a frame or more for the next step. With a scene switch pending,
+    // the step delivers it after the switch, as on the desktop.
+    const bool early = director.isFrameLoopRunning() && !director.hasPendingScene();
+    if (early) {
+        InputDispatcher::shared().deliverQueued();
+        ds_input_delivered();
     }
     const double interval = director.frameInterval();
     const double elapsed = L.last > 0 ? (now - L.last) / 1000.0 : interval;
@@ -156,20 +230,36 @@ void tick(void*) {
     if (due == 0) return;
     L.pending = std::max(0.0, L.pending - due * interval);
 
-    const int packed = ds_fit_canvas();
+    const Size design = director.designSize();
+    const int packed = ds_fit_canvas(design.width, design.height);
     const int w = packed >> 16, h = packed & 0xFFFF;
     director.setFrameSize(Size(float(w), float(h)));
     const double t0 = emscripten_get_now();
-    while (due-- > 1 && !director.hasEnded()) director.frame(float(interval), L.skipped);
+    for (; due > 1 && !director.hasEnded(); --due) {
+        director.frame(float(interval), L.skipped);
+        if (!early) ds_input_delivered();
+    }
     L.renderer.beginFrame(w, h);
     director.frame(float(interval), L.renderer);
     L.renderer.endFrame();
+    if (!early) ds_input_delivered();
     keep(L.gameTimes, float(emscripten_get_now() - t0));
     ++L.frames;
+    if (L.afterFrame) L.afterFrame();
     if (!L.firstDrawn) {
         L.firstDrawn = true;
         ds_first_frame();
     }
+}
+
+std::function<void()>& pendingAfterFrame() {
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<bool()>& pendingStepGate() {
+    static std::function<bool()> f;
+    return f;
 }
 
 float percentile(std::vector<float> v, double p) {
@@ -179,6 +269,20 @@ float percentile(std::vector<float> v, double p) {
 }
 
 }  // namespace
+
+void setAfterFrame(std::function<void()> observer) {
+    if (g_loop)
+        g_loop->afterFrame = std::move(observer);
+    else
+        pendingAfterFrame() = std::move(observer);
+}
+
+void setStepGate(std::function<bool()> gate) {
+    if (g_loop)
+        g_loop->stepGate = std::move(gate);
+    else
+        pendingStepGate() = std::move(gate);
+}
 
 bool runWeb(Application& app) {
     EmscriptenWebGLContextAttributes attrs;
@@ -200,12 +304,24 @@ bool runWeb(Application& app) {
     static Loop loop;
     g_loop = &loop;
     loop.app = &app;
+    loop.afterFrame = std::move(pendingAfterFrame());
+    loop.stepGate = std::move(pendingStepGate());
     installMedia();
+    {
+        // Labels are drawn at the scale the buffer shows them (fixed at launch: a label
+        // made later keeps the pixels it was made with).
+        const Size design = Director::shared().designSize();
+        const int packed = ds_fit_canvas(design.width, design.height);
+        setTextScale(
+            std::max(float(packed >> 16) / design.width, float(packed & 0xFFFF) / design.height));
+    }
     Audio::shared().setBackend(WebAudioBackend::create());
     if (!loop.renderer.init(Director::shared().designSize())) {
         ds_no_webgl();
         return false;
     }
+    // Before the game starts, so its own setting can only add to the browser's wish.
+    Juice::shared().setReducedMotion(ds_prefers_reduced_motion() != 0);
     if (!app.didFinishLaunching()) {
         log("The game did not start");
         return false;
@@ -220,13 +336,13 @@ bool runWeb(Application& app) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void demonsky_pointer(int phase, float x, float y) {
+EMSCRIPTEN_KEEPALIVE void demonsky_pointer(int phase, int id, float x, float y) {
     using engine::TouchPhase;
     const TouchPhase p = phase == 0   ? TouchPhase::Began
                          : phase == 1 ? TouchPhase::Moved
                          : phase == 2 ? TouchPhase::Ended
                                       : TouchPhase::Cancelled;
-    engine::InputDispatcher::shared().queueTouch(p, 0, engine::Vec2(x, y));
+    engine::InputDispatcher::shared().queueTouch(p, id, engine::Vec2(x, y));
 }
 
 EMSCRIPTEN_KEEPALIVE void demonsky_key(int pressed) {
@@ -238,6 +354,9 @@ EMSCRIPTEN_KEEPALIVE void demonsky_visibility(int hidden) {
     if (!g_loop || g_loop->hidden == (hidden != 0)) return;
     g_loop->hidden = hidden != 0;
     if (hidden) {
+        // As the desktop does: a touch in progress is cancelled, then the app is told.
+        ds_cancel_touches();
+        engine::InputDispatcher::shared().deliverQueued();
         if (g_loop->app) g_loop->app->didEnterBackground();
         engine::web::suspendAudio(true);
     } else {
