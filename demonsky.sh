@@ -74,7 +74,8 @@ web)
     ;;
 fuzz)
     # The loaders' libFuzzer targets (docs/reliability.md); clang-14 brings libFuzzer.
-    PACKAGES="cmake make clang-14 nlohmann-json3-dev libpugixml-dev"
+    PACKAGES="cmake make clang-14 nlohmann-json3-dev libpugixml-dev libsdl2-dev libsdl2-image-dev
+        libsdl2-mixer-dev libsdl2-ttf-dev"
     install_missing
     [ $# -eq 0 ] && set -- ci
     exec "$ROOT/tests/fuzz/run.sh" "$@"

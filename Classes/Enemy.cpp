@@ -1,6 +1,9 @@
 #include "Enemy.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -200,6 +203,11 @@ void Enemy::releaseBullets() {
 }
 
 // ---- health --------------------------------------------------------------------------
+
+void Enemy::subHp(int n) {
+    const std::int64_t left = std::int64_t(currHp_) - std::max(0, n);
+    currHp_ = int(std::max<std::int64_t>(left, INT_MIN));
+}
 
 float Enemy::getPercent() const {
     if (maxHp_ <= 0) return 0;

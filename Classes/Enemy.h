@@ -54,7 +54,9 @@ public:
     void Emission(PlayRole* hero);
     // Current hit points as a percentage of the maximum, never below 0.
     float getPercent() const;
-    void subHp(int n) { currHp_ -= n; }
+    // A hit of `n` points; a negative one heals nothing. Exact for every int: health stops
+    // at INT_MIN instead of wrapping round to a full bar.
+    void subHp(int n);
 
     void waitAnimate();
     void fearAnimate();

@@ -1,11 +1,26 @@
 #include "EnemyModelBLL.h"
 
+#include <algorithm>
+
 #include "QZRecordText.h"
 
 template class QZModelTable<EnemyModel>;
 
 EnemyModelBLL::EnemyModelBLL() = default;
 EnemyModelBLL::~EnemyModelBLL() = default;
+
+void EnemyModelBLL::clampLoaded(const std::string& path) {
+    int changed = 0;
+    for (int i = 0; i < kCount; ++i) {
+        std::int32_t& hp = data()[i].Hp;
+        const std::int32_t held = std::clamp<std::int32_t>(hp, 1, kMaxHp);
+        changed += held != hp;
+        hp = held;
+    }
+    if (changed > 0)
+        engine::log("Records: %s had %d boss health values out of range; held to their limits",
+                    path.c_str(), changed);
+}
 
 void EnemyModelBLL::printData() const {
     for (int i = 0; i < getModelSize(); ++i) {

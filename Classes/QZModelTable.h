@@ -107,7 +107,10 @@ public:
         const std::string sandbox = sandboxPath();
         engine::Files::ReadStatus status;
         locked_ = false;
-        if (loadResData(sandbox, status)) return true;
+        if (loadResData(sandbox, status)) {
+            clampLoaded(sandbox);
+            return true;
+        }
         using RS = engine::Files::ReadStatus;
         const bool locked = status == RS::Unreadable || status == RS::NotRegular;
         engine::Files& files = engine::Files::shared();
@@ -119,6 +122,7 @@ public:
                         sandbox.c_str(), seedName().c_str(), Model::kFileName);
             return false;
         }
+        clampLoaded(seed);
         if (locked) {
             locked_ = true;
             engine::log(
@@ -162,6 +166,11 @@ public:
             if (::lstat(name.c_str(), &st) != 0 || n == INT_MAX) return name;
         }
     }
+
+protected:
+    // Called when loadWithSeed has filled the table: an owner brings the values a save can
+    // carry back into their sane ranges (one log line per file). Raw loads stay byte exact.
+    virtual void clampLoaded(const std::string& /*path*/) {}
 
 private:
     static void keepDamagedCopy(const std::string& sandbox) {

@@ -2,8 +2,10 @@
 
 #include <time.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlDesktop.h"
 #include "engine/platform/sdl/SdlMedia.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
@@ -48,9 +51,11 @@ class Recorder {
 public:
     bool open(const Options& options, std::string& error) {
         const std::string& path = options.recordPath;
-        file_ = std::fopen(path.c_str(), "w");
+        // Never through a link planted at the path (it would write wherever that points).
+        file_ = engine::Files::shared().openOutput(path, false);
         if (!file_) {
-            error = "cannot open the record file '" + path + "' for writing";
+            error = "cannot open the record file '" + path + "' for writing (" +
+                    std::strerror(errno) + ")";
             return false;
         }
         std::fprintf(file_, "seed %u\n", options.seed);
@@ -260,9 +265,10 @@ public:
     explicit StateWriter(const Options& o) : options_(o) {}
     bool open(std::string& error) {
         if (options_.statePath.empty() || options_.stateEvery <= 0) return true;
-        file_ = std::fopen(options_.statePath.c_str(), "a");
+        file_ = engine::Files::shared().openOutput(options_.statePath, true);
         if (!file_) {
-            error = "cannot open the state file '" + options_.statePath + "' for appending";
+            error = "cannot open the state file '" + options_.statePath + "' for appending (" +
+                    std::strerror(errno) + ")";
             return false;
         }
         return true;
@@ -281,9 +287,13 @@ public:
     }
     bool atEnd(std::int64_t frame, std::string& error) {
         if (options_.statePath.empty() || options_.stateEvery > 0) return true;
-        std::ofstream out(options_.statePath, std::ios::trunc);
-        out << snapshotJson(frame) << "\n";
-        if (!out) {
+        // A temporary and a rename: a link planted at the path is replaced, not written through.
+        const std::string line = snapshotJson(frame) + "\n";
+        engine::setLogQuiet(true);  // the one line is the runner's
+        const bool ok =
+            engine::Files::shared().writeAtomically(options_.statePath, line.data(), line.size());
+        engine::setLogQuiet(false);
+        if (!ok) {
             error = "cannot write the state file '" + options_.statePath + "'";
             return false;
         }

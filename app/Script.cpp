@@ -84,6 +84,9 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
         e.line = lineNo;
         if (!parseInteger(w[0], 1, LLONG_MAX / 2, n))
             return fail("expected a frame number (1 or more) first, got '" + w[0] + "'");
+        if (n > kMaxScriptFrame)
+            return fail("frame " + w[0] + " is past the last frame a script may name (" +
+                        std::to_string(kMaxScriptFrame) + ")");
         e.frame = n;
         if (sawEvent && e.frame < lastFrame)
             return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame));
@@ -130,6 +133,18 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
         lastFrame = e.frame;
         sawEvent = true;
         out.events.push_back(e);
+    }
+    return true;
+}
+
+bool checkScriptFrames(const Script& script, std::int64_t frames, std::string& error) {
+    if (frames < 0) return true;
+    for (const ScriptEvent& e : script.events) {
+        if (e.frame > frames) {
+            error = "line " + std::to_string(e.line) + ": frame " + std::to_string(e.frame) +
+                    " is after the run's last frame (--frames " + std::to_string(frames) + ")";
+            return false;
+        }
     }
     return true;
 }

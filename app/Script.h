@@ -34,11 +34,19 @@ struct Script {
     std::vector<ScriptEvent> events;
 };
 
+// No script line may be later than a day of play at 60 frames a second: a frame number past
+// it is a typo or a damaged file, not a plan.
+constexpr std::int64_t kMaxScriptFrame = 24LL * 60 * 60 * 60;
+
 // Parses a script: one event per line, `#` starts a comment, blank lines are skipped. A
 // first line `seed N` seeds the run; a `start battle[:ID]` line before the first event
 // starts the run in a battle, as --start does. On a bad line returns false with `error` naming the
 // line ("line 3: ..."). Touches nothing but its arguments.
 bool parseScript(const std::string& text, Script& out, std::string& error);
+
+// A run of `frames` frames (none: < 0) never reaches an event after its last frame: false,
+// with `error` naming the first such line, so the script error says so before the run.
+bool checkScriptFrames(const Script& script, std::int64_t frames, std::string& error);
 
 // The line that reproduces an event (what the recorder writes).
 std::string formatEvent(const ScriptEvent& event);

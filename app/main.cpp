@@ -108,6 +108,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demon-sky: %s\n", error.c_str());
         return error.rfind("cannot read", 0) == 0 ? runner::kExitIo : runner::kExitScript;
     }
+    if (!runner::checkScriptFrames(script, options.frames, error)) {
+        std::fprintf(stderr, "demon-sky: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+        return runner::kExitScript;
+    }
     // The seed: the flag, else the script's first line, else (for a recording, which must
     // name it) one from the clock.
     if (!options.seeded && script.hasSeed) {

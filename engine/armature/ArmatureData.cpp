@@ -276,6 +276,11 @@ bool ArmatureDataCache::addFile(const std::string& path) {
     if (hasFile(path)) return true;
     // Actors register their file on every creation: say what is wrong once, not per boss.
     if (std::find(failed_.begin(), failed_.end(), path) != failed_.end()) return false;
+    if (!Files::shared().isInsideAssetRoot(path)) {
+        log("Armature file '%s' is outside the game's assets; refused", path.c_str());
+        failed_.push_back(path);
+        return false;
+    }
     Files::ReadStatus status;
     const std::string text = Files::shared().readText(path, Files::kMaxTextAssetBytes, &status);
     std::vector<Retained<ArmatureData>> loaded;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -168,26 +169,55 @@ std::string Files::readText(const std::string& name, std::size_t maxBytes,
 }
 
 bool Files::writeAtomically(const std::string& path, const void* data, std::size_t size) const {
+    return writeAtomically(
+        path, [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; });
+}
+
+namespace {
+// Exclusive and never through a link: a link planted at the temporary's name must not make
+// the save write wherever it points.
+int createTemporary(const std::string& tmp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // A killed save's leftover, or something planted: unlink removes a link itself, never
+        // its target (and fails on a directory, which then fails the save).
+        if (::unlink(tmp.c_str()) == 0) fd = ::open(tmp.c_str(), flags, 0644);
+    }
+    return fd;
+}
+}  // namespace
+
+bool Files::writeAtomically(const std::string& path,
+                            const std::function<bool(std::FILE*)>& write) const {
     const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    const int fd = createTemporary(tmp);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f) {
-        log(LogLevel::Error, "Files: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+        const int err = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+        }
+        log(LogLevel::Error, "Files: cannot write %s: %s", tmp.c_str(), std::strerror(err));
         return false;
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    errno = 0;
+    bool ok = write(f);
+    int err = ok ? 0 : errno;
     ok = (std::fflush(f) == 0) && ok;
     ok = (::fsync(::fileno(f)) == 0) && ok;
-    int err = ok ? 0 : errno;
+    if (!ok && err == 0) err = errno;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
-        if (err == 0) err = errno;
-        std::remove(tmp.c_str());
+        if (err == 0) err = errno ? errno : EIO;
+        ::unlink(tmp.c_str());
         log(LogLevel::Error, "Files: cannot write %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         err = errno;
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         log(LogLevel::Error, "Files: cannot replace %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
@@ -201,6 +231,79 @@ bool Files::writeAtomically(const std::string& path, const void* data, std::size
         ::close(dfd);
     }
     return true;
+}
+
+std::FILE* Files::openOutput(const std::string& path, bool append) const {
+    const int flags =
+        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : 0);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Truncated only once it is known to be a regular file of our own opening.
+    if (!append && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, append ? "ab" : "wb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+std::string Files::keepAside(const std::string& path) const {
+    const std::string base = path + ".damaged";
+    std::string aside = base;
+    struct stat st;
+    for (int n = 2; ::lstat(aside.c_str(), &st) == 0 && n < 1000000; ++n)
+        aside = base + "." + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return std::string();
+    return aside;
+}
+
+namespace {
+// `name` with "." and "x/.." folded away; false when a ".." climbs above the start.
+bool foldDots(const std::string& name, std::string& out) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= name.size()) {
+        std::size_t end = name.find('/', pos);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+    }
+    out.clear();
+    for (const std::string& p : parts) out += "/" + p;
+    return true;
+}
+}  // namespace
+
+bool Files::isInsideAssetRoot(const std::string& name) const {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    std::string folded;
+    if (!foldDots(name, folded)) return false;
+    if (name[0] != '/') return true;
+    for (const std::string& dir : searchPaths_) {
+        std::string root;
+        if (dir.empty() || dir[0] != '/' || !foldDots(dir, root)) continue;
+        if (folded.size() > root.size() + 1 && folded.compare(0, root.size(), root) == 0 &&
+            folded[root.size()] == '/')
+            return true;
+    }
+    return false;
 }
 
 }  // namespace engine

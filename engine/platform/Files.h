@@ -3,6 +3,8 @@
 // engine/platform uses core (its backends, platform/sdl and platform/web, sit on top).
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,12 @@ public:
     // (empty for none) at start-up; the engine has no name of its own for them.
     void setAppDataLocation(const std::string& folder, const std::string& overrideVariable);
 
+    // Names of pictures, armatures and sounds come from files a player or modder can edit
+    // (saves, records, layouts, armatures). Such a name must stay inside the asset root: a
+    // relative name whose `..` never climbs above its start, or an absolute one inside a
+    // search path. Lexical only; the callers refuse the rest with one log line.
+    bool isInsideAssetRoot(const std::string& name) const;
+
     bool fileExists(const std::string& path) const;
     bool isDirectory(const std::string& path) const;
     // Creates missing parents too.
@@ -59,7 +67,22 @@ public:
     // Writes a temporary file beside `path` and renames it over the old one, so a failed
     // or interrupted write never leaves a truncated file. Returns false on any failure,
     // with one log line naming the file and the reason.
+    // The temporary is created exclusively and never through a link (`O_CREAT | O_EXCL |
+    // O_NOFOLLOW`); a leftover one (a killed save, or a link planted there) is removed first.
+    // The rename replaces a link planted at `path` itself, never the file it points to.
     bool writeAtomically(const std::string& path, const void* data, std::size_t size) const;
+    // The same with the content written by `write` into the temporary (false to give up).
+    bool writeAtomically(const std::string& path,
+                         const std::function<bool(std::FILE*)>& write) const;
+
+    // An output file the user named (a record, a state stream) for writing from the start or
+    // appending, opened without following a link planted at the path and only if it is a
+    // regular file. Null on failure, with errno set.
+    std::FILE* openOutput(const std::string& path, bool append) const;
+
+    // Moves a damaged file aside under the first free name of `<path>.damaged`,
+    // `<path>.damaged.2`, ... and returns that name ("" when it could not be moved).
+    std::string keepAside(const std::string& path) const;
 
 private:
     Files() = default;

@@ -69,8 +69,18 @@ void Settings::ensureLoaded() {
         }
         parsed[line.substr(0, eq)] = static_cast<int>(v);
     }
-    if (corrupt) {
-        log("Settings: %s is corrupt; starting with empty settings", path.c_str());
+    // A damaged file (unparsable, or past the cap) may still be the player's to recover:
+    // it is kept aside, as damaged saves are, before defaults can be saved over it.
+    if (corrupt || status == Files::ReadStatus::TooLarge) {
+        const std::string aside = files.keepAside(path);
+        if (!aside.empty())
+            log("Settings: %s is damaged; kept as %s, starting with empty settings", path.c_str(),
+                aside.c_str());
+        else
+            log("Settings: %s is damaged and cannot be moved aside; starting with empty "
+                "settings, not saved over it",
+                path.c_str());
+        locked_ = aside.empty();
         return;
     }
     values_ = std::move(parsed);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace engine {
 
@@ -196,6 +197,9 @@ Texture* TextureCache::load(const std::string& path) {
             warnedNoDecoder_ = true;
         }
         log("Picture '%s' not loaded (no decoder); showing a placeholder", path.c_str());
+    } else if (!Files::shared().isInsideAssetRoot(path)) {
+        log("Picture '%s' is outside the game's assets; refused, showing a placeholder",
+            path.c_str());
     } else {
         // Decoded ahead (the file was found then), or read now.
         bool decoded = false;
@@ -211,7 +215,9 @@ Texture* TextureCache::load(const std::string& path) {
             ++decodes_;
             if (!decoded || w <= 0 || h <= 0 ||
                 rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
-                log("Picture '%s' could not be decoded; showing a placeholder", path.c_str());
+                const std::string why = picture::refusalFor(Files::shared().fullPath(path));
+                log("Picture '%s' could not be decoded%s%s%s; showing a placeholder", path.c_str(),
+                    why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
             } else {
                 ok = true;
             }

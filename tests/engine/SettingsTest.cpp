@@ -2,7 +2,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,8 +30,7 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        std::remove((dir_ + "settings.txt").c_str());
-        rmdir(dir_.c_str());
+        std::filesystem::remove_all(dir_);
         Settings::shared().reload();
     }
     void writeRaw(const std::string& text) {
@@ -53,16 +54,22 @@ TEST_F(SettingsTest, MissingKeyReadsZeroAndValuesSurviveARestart) {
     EXPECT_EQ(s.getInt("kFirstRunSoundSet"), 0);
 }
 
-TEST_F(SettingsTest, CorruptFileReadsEmptyWithOneLogLineAndIsRewrittenWhole) {
-    const char* corrupt[] = {"musicVol=1\ngarbage\n", "musicVol=abc\n", "=3\n",
-                             "musicVol=99999999999\n", "\xff\xfe\x00\x01"};
-    for (const char* text : corrupt) {
+TEST_F(SettingsTest, CorruptFileIsKeptAsideReadsEmptyWithOneLogLineAndIsRewrittenWhole) {
+    const std::string corrupt[] = {"musicVol=1\ngarbage\n", "musicVol=abc\n", "=3\n",
+                                   "musicVol=99999999999\n", std::string("\xff\xfe\x00\x01", 4)};
+    int round = 0;
+    for (const std::string& text : corrupt) {
         SCOPED_TRACE(text);
         logs_.clear();
         writeRaw(text);
         Settings& s = Settings::shared();
         EXPECT_EQ(s.getInt("musicVol"), 0);
-        EXPECT_NE(logs_.find("corrupt"), std::string::npos);
+        EXPECT_EQ(std::count(logs_.begin(), logs_.end(), '\n'), 1) << logs_;
+        EXPECT_NE(logs_.find("damaged"), std::string::npos);
+        // The damaged file is kept aside for the player, each under a name of its own.
+        const std::string aside =
+            dir_ + "settings.txt.damaged" + (round++ ? "." + std::to_string(round) : "");
+        EXPECT_EQ(Files::shared().readText(aside), text) << aside;
         s.setInt("effectVol", 1);
         ASSERT_TRUE(s.flush());
         s.reload();

@@ -13,6 +13,7 @@
 #include "engine/scene/TextLabel.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/RecordingRenderer.h"
+#include "tests/ScopedAssetRoot.h"
 
 using namespace engine;
 
@@ -21,6 +22,7 @@ namespace {
 struct TextureAndText : ::testing::Test {
     // Empty caches and fresh warn-once flags, whatever ran before.
     Harness harness;
+    ScopedAssetRoot fixtures{DEMONSKY_FIXTURE_DIR};
     std::vector<std::string> lines;
     void SetUp() override {
         TextureCache::shared().setDecoder(nullptr);

@@ -13,7 +13,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT=${DEMONSKY_FUZZ_DIR:-$ROOT/build/fuzz}
 JOBS=$(nproc 2>/dev/null || echo 4)
-TARGETS="records settings layout armature particles bmfont"
+TARGETS="records settings layout armature particles bmfont picture sound"
 
 build() {
     CC=clang-14 CXX=clang++-14 cmake -S "$ROOT/tests/fuzz" -B "$OUT" -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -42,6 +42,14 @@ seed() {
     done
     for f in $(find "$ROOT/res" "$ROOT/tests/fixtures" -name '*.plist'); do cp "$f" "$c/particles/seed-$(basename "$f")"; done
     for f in $(find "$ROOT/res" "$ROOT/tests/fixtures" -name '*.fnt'); do cp "$f" "$c/bmfont/seed-$(basename "$f")"; done
+    # Pictures and sounds carry a leading byte that picks the name they are saved under, in
+    # the order fuzz_picture and fuzz_sound use: the smaller shipped pictures as .png, the
+    # test sounds as .wav and .mp3.
+    for f in $(find "$ROOT/res" "$ROOT/tests/fixtures" -name '*.png' -size -6k | sort | head -24); do
+        printf '\000' | cat - "$f" >"$c/picture/seed-$(basename "$(dirname "$f")")-$(basename "$f")"
+    done
+    printf '\000' | cat - "$ROOT/tests/fixtures/media/beep.wav" >"$c/sound/seed-beep.wav"
+    printf '\002' | cat - "$ROOT/tests/fixtures/media/tune.mp3" >"$c/sound/seed-tune.mp3"
     if [ -d "$ROOT/tests/fuzz/seeds/script" ] && [ -d "$c/script" ]; then cp "$ROOT"/tests/fuzz/seeds/script/* "$c/script/"; fi
     # A whole purchase journal (first byte 6), recovered as at start-up.
     cp "$ROOT"/tests/fuzz/seeds/records/* "$c/records/"
@@ -55,6 +63,8 @@ dict_of() {
     particles) echo "$ROOT/tests/fuzz/dict/plist.dict" ;;
     bmfont) echo "$ROOT/tests/fuzz/dict/bmfont.dict" ;;
     settings) echo "$ROOT/tests/fuzz/dict/settings.dict" ;;
+    picture) echo "$ROOT/tests/fuzz/dict/picture.dict" ;;
+    sound) echo "$ROOT/tests/fuzz/dict/sound.dict" ;;
     script) [ -f "$ROOT/tests/fuzz/dict/script.dict" ] && echo "$ROOT/tests/fuzz/dict/script.dict" ;;
     esac
     return 0

@@ -58,10 +58,15 @@ protected:
         char pattern[] = "/tmp/demonsky-hard-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
+        // The test's files are assets of a game whose folder is the temp dir.
+        savedPaths_ = Files::shared().searchPaths();
+        Files::shared().addSearchPath(dir_);
         setLogQuiet(true);
         setLogSink([this](const std::string& line) { lines_.push_back(line); });
     }
     void TearDown() override {
+        Files::shared().clearSearchPaths();
+        for (const std::string& p : savedPaths_) Files::shared().addSearchPath(p);
         setLogSink({});
         setLogQuiet(false);
         Director::shared().reset();
@@ -97,6 +102,7 @@ protected:
         return out;
     }
     std::string dir_;
+    std::vector<std::string> savedPaths_;
     std::vector<std::string> lines_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/testing/Harness.h"
+#include "tests/ScopedAssetRoot.h"
 
 using namespace engine;
 using engine::sdl::SdlOffscreen;
@@ -43,6 +44,7 @@ protected:
         Director::shared().setFrameSize(Size(640, 960));
         TextureCache::shared().purge();
     }
+    ScopedAssetRoot fixtures_{kFixtures};
 
     void render(int width = 640, int height = 960) {
         Director::shared().setFrameSize(Size(float(width), float(height)));

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
+#include "tests/ScopedAssetRoot.h"
 
 using engine::sdl::SdlAudioBackend;
 
@@ -40,6 +41,7 @@ std::unique_ptr<engine::AudioBackend> open(SdlAudioBackend*& sdl) {
 }  // namespace
 
 TEST(SdlAudio, PlaysWavEffectsAndMp3MusicWithPauseResumeAndVolume) {
+    ScopedAssetRoot fixtures(kFixtures);
     SdlAudioBackend* sdl = nullptr;
     auto backend = open(sdl);
     ASSERT_NE(sdl, nullptr);
@@ -113,6 +115,7 @@ TEST(SdlAudio, ABurstOverTheMusicStaysUnderMinusOneDbfs) {
     auto* sdl = dynamic_cast<SdlAudioBackend*>(backend.get());
     if (!sdl) GTEST_SKIP() << "no disk audio driver here";
     const std::string sound = std::string(DEMONSKY_SOURCE_DIR) + "/res/data/sound/";
+    ScopedAssetRoot assets(sound);
     for (const char* e : {"jinbi.WAV", "bisha.mp3", "boss_siwang.wav"})
         sdl->preloadEffect(sound + e);
     sdl->playMusic(sound + "beijingyinyue_youxi.wav", true);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/SoundCheck.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -97,6 +98,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltMusic();
     Mix_SetPostMix(nullptr, nullptr);
     if (music_) Mix_FreeMusic(music_);
+    if (musicRw_) SDL_RWclose(musicRw_);
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     // Resampled chunks point into our own buffers; freeing one frees its header only.
     for (auto& byPitch : pitched_)
@@ -111,11 +113,46 @@ void SdlAudioBackend::reportMissingOnce(const std::string& path, const char* wha
         log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), Mix_GetError());
 }
 
+bool SdlAudioBackend::readChecked(const std::string& path, const char* what,
+                                  std::vector<std::uint8_t>& bytes, SoundInfo& info) {
+    std::string why;
+    Files& files = Files::shared();
+    if (!files.isInsideAssetRoot(path)) {
+        why = "outside the game's assets";
+    } else {
+        Files::ReadStatus status;
+        bytes = files.readBytes(files.fullPath(path), Files::kMaxAssetBytes, &status);
+        if (bytes.empty() && status == Files::ReadStatus::Missing) {
+            why = "not found";
+        } else if (bytes.empty() && status != Files::ReadStatus::Ok) {
+            reported_.insert(path);  // Files has said why
+            return false;
+        } else if (sound::inspect(path, bytes.data(), bytes.size(), info, why))
+            return true;
+    }
+    bytes.clear();
+    if (reported_.insert(path).second)
+        log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), why.c_str());
+    return false;
+}
+
 void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     stopMusic();
     if (reported_.count(path)) return;
-    music_ = Mix_LoadMUS(Files::shared().fullPath(path).c_str());
+    SoundInfo info;
+    if (!readChecked(path, "music", musicBytes_, info)) return;
+    // Told the format the file was checked as, so the mixer never guesses one; it streams
+    // from musicBytes_, which lives as long as the music.
+    const Mix_MusicType type = info.format == SoundInfo::Format::Wav   ? MUS_WAV
+                               : info.format == SoundInfo::Format::Mp3 ? MUS_MP3
+                                                                       : MUS_OGG;
+    // Closed by us, not by the mixer, which leaks it on some failures.
+    musicRw_ = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
+    music_ = musicRw_ ? Mix_LoadMUSType_RW(musicRw_, type, 0) : nullptr;
     if (!music_) {
+        if (musicRw_) SDL_RWclose(musicRw_);
+        musicRw_ = nullptr;
+        musicBytes_.clear();
         reportMissingOnce(path, "music");
         return;
     }
@@ -129,6 +166,9 @@ void SdlAudioBackend::stopMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    if (musicRw_) SDL_RWclose(musicRw_);
+    musicRw_ = nullptr;
+    musicBytes_.clear();
 }
 
 void SdlAudioBackend::pauseMusic() {
@@ -148,7 +188,12 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     if (found != chunks_.end()) return found->second;
     // A file that failed once is not read again on every shot.
     if (reported_.count(path)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(Files::shared().fullPath(path).c_str());
+    std::vector<std::uint8_t> bytes;
+    SoundInfo info;
+    if (!readChecked(path, "effect", bytes, info)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);  // by us: the mixer leaks it on some failures
     if (!chunk) {
         reportMissingOnce(path, "effect");
         return nullptr;
@@ -246,6 +291,16 @@ int SdlAudioBackend::playingEffects() const {
 }
 int SdlAudioBackend::musicVolumeLevel() const {
     return Mix_VolumeMusic(-1);
+}
+
+void SdlAudioBackend::clearCaches() {
+    Mix_HaltChannel(-1);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    chunks_.clear();
+    for (auto& byPitch : pitched_)
+        for (auto& entry : byPitch.second) Mix_FreeChunk(entry.second.chunk);
+    pitched_.clear();
+    reported_.clear();
 }
 
 void installAudio() {

@@ -10,8 +10,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/EffectVoicing.h"
 #include "engine/audio/PeakLimiter.h"
+#include "engine/audio/SoundCheck.h"
 
 struct Mix_Chunk;
+struct SDL_RWops;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine::sdl {
@@ -52,12 +54,19 @@ public:
     std::size_t cachedEffects() const { return chunks_.size(); }
     int musicVolumeLevel() const;  // SDL_mixer's 0..128, headroom included
     int voicesOf(const std::string& path) const;
+    // Frees every cached effect (halting all voices) and forgets which paths failed, so the
+    // next request reads its file again (the fuzz target, between inputs).
+    void clearCaches();
 
 private:
     SdlAudioBackend(int rate, int channels, bool pcm16);
     Mix_Chunk* chunkFor(const std::string& path);
     Mix_Chunk* pitched(const std::string& path, Mix_Chunk* base, float pitch);
     void reportMissingOnce(const std::string& path, const char* what);
+    // The file's bytes when it is a sound the mixer may see (sound::inspect); otherwise
+    // false, with one log line per path.
+    bool readChecked(const std::string& path, const char* what, std::vector<std::uint8_t>& bytes,
+                     SoundInfo& info);
     static void masterStage(void* self, std::uint8_t* stream, int bytes);
 
     struct Resampled {
@@ -79,6 +88,8 @@ private:
     bool pcm16_;  // the device takes 16-bit samples: the only format resampled and limited
     std::unordered_set<std::string> reported_;
     Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> musicBytes_;  // what music_ streams from, through musicRw_
+    SDL_RWops* musicRw_ = nullptr;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

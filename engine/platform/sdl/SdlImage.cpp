@@ -3,36 +3,26 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Texture.h"
 
 namespace engine::sdl {
 
 namespace {
 
-bool endsWith(const std::string& s, const char* suffix) {
-    const std::size_t n = std::strlen(suffix);
-    return s.size() >= n && SDL_strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
-}
-
-// The game's pictures are PNG: read those as PNG straight away instead of asking every
-// format SDL_image knows whether the file is one of its (a dozen seeks and reads a picture).
-SDL_Surface* loadPicture(const std::string& fullPath) {
-    if (!endsWith(fullPath, ".png")) return IMG_Load(fullPath.c_str());
-    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-    if (!file) return nullptr;
-    SDL_Surface* s = IMG_LoadPNG_RW(file);
-    SDL_RWclose(file);
-    return s;
-}
-
-}  // namespace
-
-bool decodeImage(const std::string& fullPath, int& width, int& height,
-                 std::vector<std::uint8_t>& rgba) {
-    SDL_Surface* loaded = loadPicture(fullPath);
+// Only ever given bytes that picture::inspect passed, and told their format, so SDL_image
+// never guesses one from the content.
+bool sdlPixels(const PictureHeader& header, const std::uint8_t* data, std::size_t size, int& width,
+               int& height, std::vector<std::uint8_t>& rgba) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return false;
+    const char* type = header.format == PictureHeader::Format::Png ? "PNG" : "JPG";
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
     if (!loaded) return false;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -51,6 +41,13 @@ bool decodeImage(const std::string& fullPath, int& width, int& height,
     return true;
 }
 
+}  // namespace
+
+bool decodeImage(const std::string& fullPath, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba) {
+    return picture::decodeFile(fullPath, width, height, rgba, &sdlPixels);
+}
+
 bool savePng(const std::string& path, int width, int height,
              const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4) {
@@ -64,8 +61,17 @@ bool savePng(const std::string& path, int width, int height,
         log("Screenshot '%s': %s", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("Screenshot '%s' not written: %s", path.c_str(), IMG_GetError());
+    // Through a temporary and a rename (Files::writeAtomically): never into a link planted at
+    // the path, never a half-written picture.
+    std::string failure;
+    const bool ok = Files::shared().writeAtomically(path, [&](std::FILE* f) {
+        SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
+        if (rw && IMG_SavePNG_RW(s, rw, 1) == 0) return true;
+        failure = IMG_GetError();
+        return false;
+    });
+    if (!ok && !failure.empty())
+        log("Screenshot '%s' not written: %s", path.c_str(), failure.c_str());
     SDL_FreeSurface(s);
     return ok;
 }

@@ -6,7 +6,9 @@
 
 namespace engine::sdl {
 
-// Any picture SDL_image reads (PNG, JPEG, ...) as RGBA8, top row first. Needs no display.
+// A PNG or JPEG file as RGBA8, top row first, through the guarded path of
+// engine/render/PictureDecoder (refused: anything else, damaged files, pictures past the
+// pixel budget). Needs no display.
 bool decodeImage(const std::string& fullPath, int& width, int& height,
                  std::vector<std::uint8_t>& rgba);
 

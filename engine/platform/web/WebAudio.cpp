@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 // clang-format off
@@ -182,8 +184,15 @@ namespace engine::web {
 
 namespace {
 // The browser build ships its sounds as Ogg Opus beside the names the game uses
-// (web/package.py): the .ogg is taken where there is one, else the game's own file.
+// (web/package.py): the .ogg is taken where there is one, else the game's own file. Empty
+// (nothing is fetched) for a name outside the game's assets, said once per name.
 std::string resolve(const std::string& path) {
+    if (!Files::shared().isInsideAssetRoot(path)) {
+        static std::set<std::string> refused;
+        if (refused.insert(path).second)
+            log("Audio: cannot load \"%s\": outside the game's assets", path.c_str());
+        return std::string();
+    }
     const std::size_t dot = path.find_last_of('.');
     if (dot != std::string::npos) {
         std::string ext = path.substr(dot + 1);
@@ -203,7 +212,10 @@ std::unique_ptr<AudioBackend> WebAudioBackend::create() {
 }
 
 void WebAudioBackend::playMusic(const std::string& path, bool loop) {
-    ds_music_play(resolve(path).c_str(), loop ? 1 : 0);
+    if (const std::string p = resolve(path); !p.empty())
+        ds_music_play(p.c_str(), loop ? 1 : 0);
+    else
+        ds_music_stop();
 }
 void WebAudioBackend::stopMusic() {
     ds_music_stop();
@@ -220,6 +232,7 @@ void WebAudioBackend::setMusicVolume(float volume) {
 void WebAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
     const std::string full = resolve(path);
+    if (full.empty()) return;
     Voicing v;
     if (!loop) {
         const int sounding =
@@ -233,7 +246,7 @@ void WebAudioBackend::setEffectChain(const std::string& path) {
     voicing_.setChain(path);
 }
 void WebAudioBackend::preloadEffect(const std::string& path) {
-    ds_effect_preload(resolve(path).c_str());
+    if (const std::string p = resolve(path); !p.empty()) ds_effect_preload(p.c_str());
 }
 void WebAudioBackend::setEffectsVolume(float volume) {
     ds_effects_volume(volume);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/TextWrap.h"
 #include "engine/render/Texture.h"
 
@@ -26,16 +28,21 @@ namespace engine::web {
 
 bool decodeImage(const std::string& fullPath, int& width, int& height,
                  std::vector<std::uint8_t>& rgba) {
-    const std::vector<std::uint8_t> bytes = Files::shared().readBytes(fullPath);
-    if (bytes.empty()) return false;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!px) return false;
-    width = w;
-    height = h;
-    rgba.assign(px, px + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(px);
-    return true;
+    // The same guard as the desktop's: stb sees only whole PNG and JPEG files within the
+    // pixel budget.
+    return picture::decodeFile(fullPath, width, height, rgba,
+                               [](const PictureHeader&, const std::uint8_t* data, std::size_t size,
+                                  int& w, int& h, std::vector<std::uint8_t>& px) {
+                                   if (size > std::size_t(std::numeric_limits<int>::max()))
+                                       return false;
+                                   int channels = 0;
+                                   stbi_uc* p =
+                                       stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
+                                   if (!p) return false;
+                                   px.assign(p, p + std::size_t(w) * std::size_t(h) * 4);
+                                   stbi_image_free(p);
+                                   return true;
+                               });
 }
 
 namespace {
