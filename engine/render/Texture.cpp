@@ -75,6 +75,7 @@ std::vector<std::uint8_t> Texture::checkerPixels(int width, int height) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 struct TextureCache::Ahead {};
 void TextureCache::decodeAhead(const std::vector<std::string>&) {}
+void TextureCache::stopDecodingAhead() {}
 bool TextureCache::takeAhead(const std::string&, int&, int&, std::vector<std::uint8_t>&, bool&) {
     return false;
 }
@@ -142,6 +143,15 @@ void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
         });
     }
     ahead_ = std::move(ahead);
+}
+
+void TextureCache::stopDecodingAhead() {
+    if (!ahead_) return;
+    {
+        std::lock_guard<std::mutex> lock(ahead_->mutex);
+        ahead_->next = ahead_->todo.size();
+    }
+    ahead_.reset();  // joins
 }
 
 bool TextureCache::takeAhead(const std::string& path, int& w, int& h,

@@ -100,6 +100,10 @@ public:
     // Where there are no threads (the browser build) it does nothing. The decoder must be
     // safe to call from other threads.
     void decodeAhead(const std::vector<std::string>& paths);
+    // Lets the threads finish the picture each has in hand, starts no other, and waits for
+    // them: whoever started decodeAhead() calls this before it lets the process end (a
+    // thread still decoding while the process's statics are torn down would crash it).
+    void stopDecodingAhead();
 
     // How many bytes of unused pictures trim() leaves cached.
     void setBudget(std::size_t bytes) { budget_ = bytes; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,38 @@ TEST_F(TextureCacheBudgetTest, PicturesDecodedAheadOnOtherThreadsAreTakenByGetOn
     std::lock_guard<std::mutex> lock(m);
     ASSERT_EQ(threads.size(), 2u);
     for (const std::thread::id& id : threads) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// Stopping waits for the picture each thread has in hand and starts no other: nothing is
+// still decoding once it returns (the window that cannot open returns at once, and a thread
+// left decoding while the process ends crashed it).
+TEST_F(TextureCacheBudgetTest, StoppingTheDecodersAheadLeavesNoneRunning) {
+    TextureCache& cache = TextureCache::shared();
+    std::mutex m;
+    int started = 0, running = 0;
+    cache.setDecoder([&](const std::string&, int& w, int& h, std::vector<std::uint8_t>& px) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            ++started;
+            ++running;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        w = h = 2;
+        px.assign(16, 1);
+        std::lock_guard<std::mutex> lock(m);
+        --running;
+        return true;
+    });
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back("many" + std::to_string(i) + ".png");
+        std::ofstream(dir_ + "/" + many.back()) << "x";
+    }
+    cache.decodeAhead(many);
+    cache.stopDecodingAhead();
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(running, 0);
+    EXPECT_LE(started, 4) << "threads went on to new pictures after the stop";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlMedia.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
 namespace engine::sdl {
@@ -249,6 +250,10 @@ int Desktop::run() {
     // the time before the first frame can be shown).
     installImageDecoder();
     app_.willLaunch();
+    // However the loop ends (no display included), no decoding thread outlives it.
+    struct StopDecodingAhead {
+        ~StopDecodingAhead() { TextureCache::shared().stopDecodingAhead(); }
+    } stopDecodingAhead;
     if (!open()) return 2;
     input_.onTouch = [this](TouchPhase phase, const Vec2& p) {
         using K = DesktopOptions::InputKind;
