@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/core/FileName.h"
+
 namespace engine::sound {
 
 namespace {
@@ -143,23 +145,14 @@ bool inspectOgg(const std::uint8_t* d, std::size_t n, SoundInfo& info, std::stri
     return rateAndChannelsFit(info, why);
 }
 
-bool endsWith(const std::string& s, const char* suffix) {
-    const std::size_t k = std::strlen(suffix);
-    if (s.size() < k) return false;
-    for (std::size_t i = 0; i < k; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - k + i])) != suffix[i])
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool formatOfName(const std::string& name, SoundInfo::Format& format) {
-    if (endsWith(name, ".wav")) {
+    if (endsWithNoCase(name, ".wav")) {
         format = SoundInfo::Format::Wav;
-    } else if (endsWith(name, ".mp3")) {
+    } else if (endsWithNoCase(name, ".mp3")) {
         format = SoundInfo::Format::Mp3;
-    } else if (endsWith(name, ".ogg")) {
+    } else if (endsWithNoCase(name, ".ogg")) {
         format = SoundInfo::Format::Ogg;
     } else {
         return false;

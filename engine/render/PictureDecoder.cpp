@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/core/FileName.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -127,23 +128,14 @@ bool inspectJpeg(const std::uint8_t* d, std::size_t n, PictureHeader& h, std::st
     }
 }
 
-bool endsWith(const std::string& s, const char* suffix) {
-    const std::size_t k = std::strlen(suffix);
-    if (s.size() < k) return false;
-    for (std::size_t i = 0; i < k; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - k + i])) != suffix[i])
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool formatOfName(const std::string& name, PictureHeader::Format& format) {
-    if (endsWith(name, ".png")) {
+    if (endsWithNoCase(name, ".png")) {
         format = PictureHeader::Format::Png;
         return true;
     }
-    if (endsWith(name, ".jpg") || endsWith(name, ".jpeg")) {
+    if (endsWithNoCase(name, ".jpg") || endsWithNoCase(name, ".jpeg")) {
         format = PictureHeader::Format::Jpeg;
         return true;
     }
