@@ -1,10 +1,12 @@
 #include "engine/platform/web/WebPlatform.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/platform/web/WebRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Juice.h"
+#include "engine/scene/Scene.h"
 
 // clang-format off
 // Every pointer on the canvas is a touch of its own (the mouse is touch 0, each finger gets
@@ -130,6 +133,12 @@ EM_JS(int, ds_fit_canvas, (float designW, float designH), {
     h = Math.max(1, Math.round(h * scale));
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
     return (w << 16) | h;
+});
+
+// ?cuts=N (a mask of WebRenderer::FillCut) for measuring what each saves; -1 when not given.
+EM_JS(int, ds_fill_cuts_asked, (), {
+    var v = new URLSearchParams(location.search).get('cuts');
+    return v === null || isNaN(Number(v)) ? -1 : Number(v) & 7;
 });
 
 EM_JS(void, ds_first_frame, (), {
@@ -320,6 +329,7 @@ bool runWeb(Application& app) {
         ds_no_webgl();
         return false;
     }
+    if (ds_fill_cuts_asked() >= 0) loop.renderer.setFillCuts(unsigned(ds_fill_cuts_asked()));
     // Before the game starts, so its own setting can only add to the browser's wish.
     Juice::shared().setReducedMotion(ds_prefers_reduced_motion() != 0);
     if (!app.didFinishLaunching()) {
@@ -366,6 +376,33 @@ EMSCRIPTEN_KEEPALIVE void demonsky_visibility(int hidden) {
         g_loop->last = emscripten_get_now();
         g_loop->pending = 0;
     }
+}
+
+// Draws the running scene again, as it stands, with the renderer's fill cuts given (a mask of
+// WebRenderer::FillCut; 0 for none), and
+// returns the drawing buffer's pixels (RGBA, bottom row first; width and height in the first
+// two ints), for the check that the cuts change no pixel. Steps nothing. The buffer lives
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* demonsky_draw_again(unsigned cuts) {
+    static std::vector<std::uint8_t> out;
+    using engine::web::g_loop;
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (!g_loop || !scene) return nullptr;
+    const engine::Size design = engine::Director::shared().designSize();
+    const int packed = ds_fit_canvas(design.width, design.height);
+    const int w = packed >> 16, h = packed & 0xFFFF;
+    const unsigned was = g_loop->renderer.fillCuts();
+    g_loop->renderer.setFillCuts(cuts);
+    g_loop->renderer.beginFrame(w, h);
+    scene->visit(g_loop->renderer, engine::Transform2D::identity());
+    g_loop->renderer.endFrame();
+    g_loop->renderer.setFillCuts(was);
+    out.assign(8 + std::size_t(w) * h * 4, 0);
+    std::memcpy(out.data(), &w, 4);
+    std::memcpy(out.data() + 4, &h, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data() + 8);
+    return out.data();
 }
 
 // {"frames", "intervalMedian", "intervalWorst", "gameMedian", "gameWorst"} over the last
