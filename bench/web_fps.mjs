@@ -174,6 +174,7 @@ async function battle(label, b, emptyFps) {
   const frames = await page.evaluate(() => window.__frames);
   // The game's own share of those frames (its C++ frame, drawing calls included).
   const entry = await page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_frame_stats(1))));
+  const recent = await page.evaluate(() => (Module._demonsky_recent_frames ? JSON.parse(UTF8ToString(Module._demonsky_recent_frames(30))) : null));
   let worst = 0;
   for (let i = 1; i < frames.length; i++)
     if (frames[i] >= pressedAt && frames[i - 1] <= battleAt) worst = Math.max(worst, frames[i] - frames[i - 1]);
@@ -198,6 +199,8 @@ async function battle(label, b, emptyFps) {
     `game code median ${stats.gameMedian} ms, still in battle: ${alive});\n  ` +
     `entering the battle: longest frame ${worst.toFixed(1)} ms from the tap to the first battle frame ` +
     `(the game's code at most ${entry.gameWorst} ms of a frame in that second)`);
+  if (recent && process.env.WEB_FPS_FRAMES) console.log(`  last 30 frames, interval/game/callback ms: ` +
+    recent.interval.map((v, i) => `${v}/${recent.game[i]}/${recent.callback[i]}`).join(' '));
   if (hot) console.log(hot);
   if (same) console.log(`  fill cuts on against off, ${same.w} x ${same.h}, five battle frames: ` +
     `pixels differing ${same.differing.join(', ')}; largest difference ${same.worst} of 255`);

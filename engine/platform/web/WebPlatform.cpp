@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebMedia.h"
 #include "engine/platform/web/WebRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Juice.h"
 #include "engine/scene/Scene.h"
@@ -183,20 +185,55 @@ struct Loop {
     bool hidden = false;
     bool firstDrawn = false;
     std::uint64_t frames = 0;
-    // Per drawn frame: time since the previous one, and the game's own time in it (updates,
-    // actions and building the draw batches), in milliseconds.
+    // Per drawn frame: time since the previous one, and the game's own time in it (input
+    // handlers, updates, actions and building the draw batches), in milliseconds.
     std::vector<float> intervals, gameTimes;
+    // The whole browser frame callback (the game's frame, sending pictures ahead, the page's
+    // watcher), for the frame-by-frame figures.
+    std::vector<float> tickTimes;
     std::function<void()> afterFrame;
     std::function<bool()> stepGate;
+    // Pictures decoded ahead for the next scene, still to be sent to the GPU.
+    std::deque<std::string> toPrepare;
+    const void* scene = nullptr;  // compared only: the scene whose frames are counted
+    int sceneFrames = 0;
 };
 
 Loop* g_loop = nullptr;
 constexpr int kMaxCatchUpSteps = 4;
+// Sending pictures decoded ahead to the GPU, per frame: the first frame that draws them
+// (a battle's first) then uploads nothing, and no idle frame of the menu takes long.
+constexpr double kPrepareMsPerFrame = 3.0;
+// Nor in a scene's first half second: entering a scene is what must not hitch (a battle
+// decodes the next bosses' pictures as it starts), and a large picture costs a frame or two.
+constexpr int kPrepareAfterFrames = 30;
 constexpr std::size_t kStatsKept = 60 * 120;
 
 void keep(std::vector<float>& v, float x) {
     if (v.size() >= kStatsKept) v.erase(v.begin(), v.begin() + kStatsKept / 2);
     v.push_back(x);
+}
+
+// After a drawn frame: pictures decoded ahead go to the GPU, a few milliseconds' worth (one at
+// least). Not when the next frame is a scene's first (its own pictures go up in it), nor in
+// a scene's first frames.
+void prepareAhead(Loop& L) {
+    for (std::string& path : TextureCache::shared().takeDecodedAhead())
+        L.toPrepare.push_back(std::move(path));
+    Director& director = Director::shared();
+    if (director.runningScene() != L.scene) {
+        L.scene = director.runningScene();
+        L.sceneFrames = 0;
+    }
+    if (++L.sceneFrames < kPrepareAfterFrames) return;
+    if (L.toPrepare.empty() || director.hasPendingScene()) return;
+    const double start = emscripten_get_now();
+    do {
+        // Gone from the cache meanwhile: nothing to send.
+        if (const Texture* t = TextureCache::shared().find(L.toPrepare.front()))
+            L.renderer.prepare(t);
+        L.toPrepare.pop_front();
+    } while (!L.toPrepare.empty() && emscripten_get_now() - start < kPrepareMsPerFrame);
 }
 
 void tick(void*) {
@@ -223,8 +260,12 @@ void tick(void*) {
     // would otherwise wait a frame or more for the next step. With a scene switch pending,
     // the step delivers it after the switch, as on the desktop.
     const bool early = director.isFrameLoopRunning() && !director.hasPendingScene();
+    // The game's time includes its input handlers (a tap on "play" builds the battle there).
+    double inputMs = 0;
     if (early) {
+        const double t = emscripten_get_now();
         InputDispatcher::shared().deliverQueued();
+        inputMs = emscripten_get_now() - t;
         ds_input_delivered();
     }
     const double interval = director.frameInterval();
@@ -252,9 +293,11 @@ void tick(void*) {
     director.frame(float(interval), L.renderer);
     L.renderer.endFrame();
     if (!early) ds_input_delivered();
-    keep(L.gameTimes, float(emscripten_get_now() - t0));
+    keep(L.gameTimes, float(inputMs + emscripten_get_now() - t0));
+    prepareAhead(L);
     ++L.frames;
     if (L.afterFrame) L.afterFrame();
+    keep(L.tickTimes, float(emscripten_get_now() - now));
     if (!L.firstDrawn) {
         L.firstDrawn = true;
         ds_first_frame();
@@ -403,6 +446,28 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* demonsky_draw_again(unsigned cuts) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data() + 8);
     return out.data();
+}
+
+// {"interval": [...], "game": [...], "callback": [...]}: the last `n` drawn frames' intervals,
+// the game's time in each and the whole frame callback's, oldest first, in milliseconds (what
+// entering a scene costs, frame by frame).
+EMSCRIPTEN_KEEPALIVE const char* demonsky_recent_frames(int n) {
+    static std::string out;
+    using engine::web::g_loop;
+    if (!g_loop) return "{}";
+    auto list = [n](const std::vector<float>& v) {
+        std::string s = "[";
+        const std::size_t k = std::min(v.size(), std::size_t(std::max(0, n)));
+        char buf[32];
+        for (std::size_t i = v.size() - k; i < v.size(); ++i) {
+            std::snprintf(buf, sizeof buf, "%s%.1f", i > v.size() - k ? "," : "", double(v[i]));
+            s += buf;
+        }
+        return s + "]";
+    };
+    out = "{\"interval\":" + list(g_loop->intervals) + ",\"game\":" + list(g_loop->gameTimes) +
+          ",\"callback\":" + list(g_loop->tickTimes) + "}";
+    return out.c_str();
 }
 
 // {"frames", "intervalMedian", "intervalWorst", "gameMedian", "gameWorst"} over the last
