@@ -242,7 +242,7 @@ await mobile.close();
   since = Date.now();
   await page.goto(base);
   await waitLine(/\[demonsky\] first frame/, 20000, since);
-  s = await reach('menu', 20000);
+  let hs = await reach('menu', 20000);
   const bar = () => page.evaluate(() => ({
     bar: !document.getElementById('rest').classList.contains('gone'),
     word: !document.getElementById('restword').classList.contains('gone'), waiting: Module.dsWaitingFor }));
@@ -250,10 +250,10 @@ await mobile.close();
   await press('Button_shangcheng_anniou');
   await page.waitForTimeout(600);
   const afterTap = await bar();
-  s = await snap();
-  check(s.scene === 'menu' && lateHold.waiting.length === 1 && inMenu.bar && inMenu.waiting === 'late' &&
-        afterTap.word && s.popups.length === 0,
-    `with the last package still on its way the menu shows, its bar runs and the store waits (bar ${inMenu.bar}, word ${afterTap.word}, pop-ups ${s.popups.length})`);
+  hs = await snap();
+  check(hs.scene === 'menu' && lateHold.waiting.length === 1 && inMenu.bar && inMenu.waiting === 'late' &&
+        afterTap.word && hs.popups.length === 0,
+    `with the last package still on its way the menu shows, its bar runs and the store waits (bar ${inMenu.bar}, word ${afterTap.word}, pop-ups ${hs.popups.length})`);
   const releasedAt = Date.now();
   lateHold.release();
   await waitLine(/\[demonsky\] late data arrived/, 10000, releasedAt);
@@ -261,8 +261,8 @@ await mobile.close();
   const afterLate = await bar();
   await press('Button_shangcheng_anniou');
   await page.waitForTimeout(1200);
-  s = await snap();
-  check(!afterLate.bar && s.popups.includes('PopStoreLayer'), `once it is in the bar goes and the store opens (${s.popups.join(' ')})`);
+  hs = await snap();
+  check(!afterLate.bar && hs.popups.includes('PopStoreLayer'), `once it is in the bar goes and the store opens (${hs.popups.join(' ')})`);
   await held.close();
 }
 
