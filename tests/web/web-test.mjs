@@ -250,6 +250,7 @@ await mobile.close();
   await press('Button_shangcheng_anniou');
   await page.waitForTimeout(600);
   const afterTap = await bar();
+  await shot('web-wait.png');  // the menu, its store waiting for the last package
   hs = await snap();
   check(hs.scene === 'menu' && lateHold.waiting.length === 1 && inMenu.bar && inMenu.waiting === 'late' &&
         afterTap.word && hs.popups.length === 0,
