@@ -95,6 +95,8 @@ const char* DataGate::shownFor(double sceneSeconds) const {
 bool DataGate::tapWaits(const std::string& widget) const {
     if (scene_ == "comic") return !menuReady();
     if (scene_ == "menu") return !has(kLate) && opensLateScreen(widget);
+    // A battle held for its next boss takes no taps: they would all land at once after it.
+    if (scene_ == "battle") return bossDueButMissing();
     return false;
 }
 

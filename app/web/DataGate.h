@@ -38,7 +38,8 @@ public:
     // The package the page's bar shows the progress of ("" for no bar): what the game is
     // held for, or what a tap on this screen may wait for.
     const char* shownFor(double sceneSeconds) const;
-    // Whether a finger put down on `widget` (its name; "" for none) waits.
+    // Whether a finger put down on `widget` (its name; "" for none) waits: dropped, with the
+    // page's bar showing.
     bool tapWaits(const std::string& widget) const;
 
     // The menu can show: the fields, its pictures and the saved hero are in.

@@ -89,12 +89,14 @@ TEST_F(BattleTest, DataGateHoldsABattleWhoseNextBossIsStillDownloading) {
     }
     EXPECT_EQ(boss(), nullptr);
     EXPECT_STREQ(gate.heldFor(0), "late");
+    EXPECT_TRUE(gate.tapWaits(""));
     EXPECT_GE(GameBLL::getRespawnTimer() + 5 * engine::Director::shared().frameInterval(),
               GameStateRun::kRespawnSeconds);
 
     // Its files in (the last package placed, or found present): the battle goes on.
     gate.arrived(DataGate::kLate);
     EXPECT_STREQ(gate.heldFor(0), "");
+    EXPECT_FALSE(gate.tapWaits(""));
     g.missing.clear();
     DataGate present([](const std::string&) { return true; });
     present.arrived(DataGate::kBattle);
