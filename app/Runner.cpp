@@ -348,7 +348,6 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
         engine::sdl::shutdownMedia();
         return kExitLaunchFailed;
     }
-    engine::NullRenderer null;
     std::unique_ptr<engine::sdl::SdlOffscreen> target;
     int status = kExitOk;
     std::int64_t frame = 0;
@@ -370,14 +369,14 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
         }
         auto due = shots.find(f);
         if (due != shots.end()) {
-            // This frame is drawn for real; all others go to the null renderer.
+            // This frame is drawn for real; all others are run without drawing.
             if (!target)
                 target = engine::sdl::SdlOffscreen::create(kShotWidth, kShotHeight,
                                                            director.designSize());
             if (!target) {
                 fail("no off-screen target for screenshots");
                 status = kExitScreenshot;
-                director.frame(director.frameInterval(), null);
+                director.frameUndrawn(director.frameInterval());
             } else {
                 target->beginFrame();
                 director.frame(director.frameInterval(), target->renderer());
@@ -385,7 +384,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
                 shots.erase(due);
             }
         } else {
-            director.frame(director.frameInterval(), null);
+            director.frameUndrawn(director.frameInterval());
         }
         frame = f;
         state.afterFrame(frame);
@@ -404,7 +403,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
     }
     target.reset();
     // One more frame lets an ended director tear its scene down.
-    if (director.hasEnded()) director.frame(director.frameInterval(), null);
+    if (director.hasEnded()) director.frameUndrawn(director.frameInterval());
     engine::sdl::shutdownMedia();
     return status;
 }

@@ -171,6 +171,11 @@ public:
     // Input arriving before that draw (a pop-up opened earlier in the same frame) must already
     // rank the new nodes on top. Mirrors visit(); overrides of visit must keep its order.
     void refreshVisitOrder();
+    // A frame nobody sees (headless runs, catch-up steps): everything a visit does but the
+    // drawing. The sub-tree is numbered as the visit would number it, and the feedback that
+    // counts drawn frames (flashes, held poses) counts this one too, so the next frame that is
+    // drawn looks as if every frame had been. Mirrors visit(), ghosts and flashes included.
+    void visitUndrawn();
 
     // ---- presentation-only feedback (nothing here changes what the rules read) ---------
     // Draws this sub-tree again, additively, over itself on the next `frames` drawn frames at
@@ -187,12 +192,16 @@ protected:
     virtual void onChildAdded(Node*) {}
     // Geometry changed: drop the cached transform. Overrides call the base.
     virtual void onTransformChanged() { transformDirty_ = true; }
+    // What draw() changes on this node besides the picture, done for a frame not drawn
+    // (see visitUndrawn). Nothing by default.
+    virtual void drawSkipped() {}
 
 private:
     void setParent(Node* p) { parent_ = p; }
     void insertChild(Node* child, int localZ);
     void applyPauseState();
     void visitTree(Renderer& renderer, const Transform2D& parentToWorld);
+    void visitTreeUndrawn();
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // retained, kept sorted by (z, arrival)
