@@ -203,9 +203,15 @@ private:
     void visitTree(Renderer& renderer, const Transform2D& parentToWorld);
     void visitTreeUndrawn();
 
+    // What every frame's walk of the tree reads (visit, visitUndrawn), together at the front
+    // of the node: the walk reads one or two cache lines of each node instead of three.
+    int localZ_ = 0;
+    bool visible_ = true;
+    std::uint8_t ghostOpacity_ = 0;
+    int flashFrames_ = 0;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // retained, kept sorted by (z, arrival)
-    int localZ_ = 0;
+    std::uint64_t visitOrder_ = 0;
     std::uint64_t arrival_ = 0;
     int tag_ = -1;
     std::string name_;
@@ -216,7 +222,6 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    bool visible_ = true;
     std::uint8_t opacity_ = 255;
     Rgb color_;
     bool cascadeOpacity_ = false;
@@ -226,12 +231,9 @@ private:
     bool paused_ = false;
     mutable bool transformDirty_ = true;
     mutable Transform2D transform_;
-    std::uint64_t visitOrder_ = 0;
-    int flashFrames_ = 0;
     int flashTotal_ = 0;
     float flashStrength_ = 0;
     bool flashFade_ = false;
-    std::uint8_t ghostOpacity_ = 0;
 };
 
 // Construct-init-autorelease, the common shape of every create().
