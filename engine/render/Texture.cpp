@@ -272,6 +272,7 @@ void TextureCache::purge() {
     std::unordered_map<std::string, Entry> old;
     old.swap(textures_);
     queue_.clear();
+    decodedAhead_.clear();
     ahead_.reset();
 }
 
@@ -336,6 +337,8 @@ bool TextureCache::decodeFront() {
             return false;
         load(q.path);
         it = textures_.find(q.path);
+        // Bounded: nobody need be taking them.
+        if (decodedAhead_.size() < 1024) decodedAhead_.push_back(q.path);
     }
     it->second.lastUse = tick_ + 1;
     it->second.kept = it->second.kept || q.keep;
@@ -351,6 +354,12 @@ std::size_t TextureCache::decodeQueued(double maxSeconds) {
         if (spent.count() >= maxSeconds) break;
     }
     return queue_.size();
+}
+
+std::vector<std::string> TextureCache::takeDecodedAhead() {
+    std::vector<std::string> out;
+    out.swap(decodedAhead_);
+    return out;
 }
 
 void TextureCache::decodeAllQueued() {

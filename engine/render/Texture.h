@@ -93,6 +93,9 @@ public:
     // Decodes every queued picture now.
     void decodeAllQueued();
     std::size_t queuedCount() const { return queue_.size(); }
+    // The paths decodeQueued() has decoded since the last call, oldest first: a GPU backend
+    // sends them to the GPU during the frames before they are first drawn.
+    std::vector<std::string> takeDecodedAhead();
 
     // Starts decoding `paths` on a few threads of their own, while the caller goes on (the
     // desktop opens its window meanwhile); get() then takes a picture from there, waiting for
@@ -152,6 +155,7 @@ private:
     };
     bool decodeFront();
     std::vector<Queued> queue_;
+    std::vector<std::string> decodedAhead_;
     struct Ahead;
     std::unique_ptr<Ahead> ahead_;
     std::size_t budget_ = kDefaultBudget;
