@@ -54,6 +54,7 @@ std::vector<std::string> makeBattle() {
         "data/imgs/dianjichufa.png",
         "data/imgs/jishu_1.png",
         "data/imgs/daohen2.png",
+        "data/imgs/fx_vignette.png",
         // The game-over pop-up.
         "data/ui/img/tankuang_di.png",
         "data/ui/img/annioubeiban.png",
