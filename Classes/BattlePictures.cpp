@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "QZSounds.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -118,6 +120,9 @@ void BattlePictures::prefetch() {
     engine::TextureCache& cache = engine::TextureCache::shared();
     for (const std::string& p : sharedPictures()) cache.prefetch(p, true);
     for (const std::string& p : battlePictures()) cache.prefetch(p);
+    // Where music is decoded whole (the browser), starting the battle's track in the tap on
+    // "play" would read and decode it there.
+    engine::Audio::shared().preloadMusic(QZSound::kBattleMusic);
 }
 
 void BattlePictures::ensure() {

@@ -1,6 +1,7 @@
 #include "MainMenuLayer.h"
 
 #include "GameLayer.h"
+#include "GameUILayer.h"
 #include "PlayRole.h"
 #include "PlayRoleFactory.h"
 #include "PopGiftLayer.h"
@@ -15,6 +16,7 @@
 #include "QZTools.h"
 #include "SoundBLL.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
@@ -62,6 +64,17 @@ MainMenuLayer::~MainMenuLayer() {
 bool MainMenuLayer::init() {
     if (!BaseLayer::init()) return false;
     battlefieldId_ = QZTools::getRand(1, 3);
+    // Not in the menu's first frames, which have the menu to show; retried while the file
+    // is still downloading (the browser), so no missing font is cached for the battle.
+    schedule(
+        "prepare-battle-font",
+        [this](float) {
+            engine::Files& files = engine::Files::shared();
+            if (!files.fileExists(files.fullPath(GameUILayer::kCountFont))) return;
+            battleFont_.reset(engine::BitmapFont::load(GameUILayer::kCountFont));
+            unschedule("prepare-battle-font");
+        },
+        0.5f);
 
     world_ = GameLayer::create(battlefieldId_);
     if (world_) addChild(world_);
