@@ -72,7 +72,11 @@ public:
     int run();
 
 private:
+    bool connect();
     bool open();
+    std::string prefix() const {
+        return options_.program.empty() ? std::string() : options_.program + ": ";
+    }
     void handle(const SDL_Event& e);
     void toBackground();
     void toForeground();
@@ -113,13 +117,19 @@ Desktop::~Desktop() {
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Desktop::open() {
+bool Desktop::connect() {
     if (!openDisplay()) {
         std::fprintf(stderr,
-                     "No display could be opened; run with --headless to play without a window.\n");
+                     "%sNo display could be opened; run with --headless to play without a "
+                     "window.\n",
+                     prefix().c_str());
         return false;
     }
     videoUp_ = true;
+    return true;
+}
+
+bool Desktop::open() {
     int w = options_.width, h = options_.height;
     fitToDisplay(w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -129,15 +139,16 @@ bool Desktop::open() {
     if (!window_) {
         std::fprintf(
             stderr,
-            "No window could be opened (%s); run with --headless to play without a window.\n",
-            SDL_GetError());
+            "%sNo window could be opened (%s); run with --headless to play without a window.\n",
+            prefix().c_str(), SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 160, 240);
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
     if (!sdl_) {
-        std::fprintf(stderr, "No renderer for the window (%s).\n", SDL_GetError());
+        std::fprintf(stderr, "%sNo renderer for the window (%s).\n", prefix().c_str(),
+                     SDL_GetError());
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, Director::shared().designSize());
@@ -246,14 +257,18 @@ void Desktop::step(Renderer& renderer) {
 }
 
 int Desktop::run() {
-    // The first scene's pictures decode on other threads while the window opens (most of
-    // the time before the first frame can be shown).
     installImageDecoder();
-    app_.willLaunch();
-    // However the loop ends (no display included), no decoding thread outlives it.
+    // However the loop ends (no window included), no decoding thread outlives it.
     struct StopDecodingAhead {
         ~StopDecodingAhead() { TextureCache::shared().stopDecodingAhead(); }
     } stopDecodingAhead;
+    if (!connect()) return 2;
+    // The first scene's pictures decode on other threads while the window and its renderer
+    // are made (most of the time before the first frame can be shown). Not before the
+    // display is connected: SDL's video start-up may fork a helper (the session bus's
+    // autolaunch), and every page the decoders write between that fork and the helper's exec
+    // is copied; that made the logo's first frame 25 ms later.
+    app_.willLaunch();
     if (!open()) return 2;
     input_.onTouch = [this](TouchPhase phase, const Vec2& p) {
         using K = DesktopOptions::InputKind;

@@ -19,6 +19,9 @@ namespace engine::sdl {
 
 struct DesktopOptions {
     std::string title = "My Game";
+    // The program's name, which the lines it prints when no window can be opened start with
+    // ("name: No display could be opened; ..."); empty: no prefix.
+    std::string program;
     // Portrait by default; shrunk (keeping 2:3) when the display is smaller.
     int width = 480;
     int height = 720;
@@ -64,7 +67,9 @@ struct DesktopOptions {
 // full screen, minimising or losing focus as going to the background. The simulation steps
 // at the director's frame interval whatever the display's refresh; each pass of the loop
 // draws once. Returns the process exit code: 0 on a normal end, 1 when the app fails to
-// launch, 2 when no display can be opened (after one line pointing to --headless).
+// launch, 2 when no display can be opened (after one line pointing to --headless). The
+// first scene's pictures start decoding (Application::willLaunch) once the display is
+// connected, while the window and its renderer are made.
 int runDesktop(Application& app, const DesktopOptions& options = DesktopOptions());
 
 // Automation and tests: queues the window event a window system would send to the running
