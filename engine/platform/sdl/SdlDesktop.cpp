@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -280,11 +281,16 @@ int Desktop::run() {
     input_.onBackKey = [this](bool pressed) {
         if (!pressed) report(DesktopOptions::InputKind::Back);
     };
+    // Sound waits for the first frame too: until it is shown the game's requests are kept
+    // (DeferredAudioBackend), then the mixer library and the audio device are opened and
+    // given them in order.
+    installMedia(false);
+    auto deferred = std::make_unique<DeferredAudioBackend>();
+    std::shared_ptr<DeferredAudioBackend::Handle> sound = deferred->handle();
     if (options_.wrapAudio) {
-        installMedia(false);
-        Audio::shared().setBackend(options_.wrapAudio(SdlAudioBackend::create()));
+        Audio::shared().setBackend(options_.wrapAudio(std::move(deferred)));
     } else {
-        installMedia(true);
+        Audio::shared().setBackend(std::move(deferred));
     }
     Director& director = Director::shared();
     if (!app_.didFinishLaunching()) {
@@ -369,6 +375,11 @@ int Desktop::run() {
             if (!iconSet) {
                 setIcon(options_.iconPath);
                 iconSet = true;
+            }
+            if (sound) {
+                // Unless the game has put another backend in its place meanwhile.
+                if (sound->backend) sound->backend->open(SdlAudioBackend::create());
+                sound.reset();
             }
         }
     }
