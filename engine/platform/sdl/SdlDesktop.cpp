@@ -74,7 +74,8 @@ public:
 
 private:
     bool connect();
-    bool open();
+    bool openWindow();
+    bool openRenderer();
     std::string prefix() const {
         return options_.program.empty() ? std::string() : options_.program + ": ";
     }
@@ -130,7 +131,7 @@ bool Desktop::connect() {
     return true;
 }
 
-bool Desktop::open() {
+bool Desktop::openWindow() {
     int w = options_.width, h = options_.height;
     fitToDisplay(w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -145,6 +146,10 @@ bool Desktop::open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 160, 240);
+    return true;
+}
+
+bool Desktop::openRenderer() {
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
     if (!sdl_) {
@@ -263,14 +268,13 @@ int Desktop::run() {
     struct StopDecodingAhead {
         ~StopDecodingAhead() { TextureCache::shared().stopDecodingAhead(); }
     } stopDecodingAhead;
-    if (!connect()) return 2;
-    // The first scene's pictures decode on other threads while the window and its renderer
-    // are made (most of the time before the first frame can be shown). Not before the
-    // display is connected: SDL's video start-up may fork a helper (the session bus's
-    // autolaunch), and every page the decoders write between that fork and the helper's exec
-    // is copied; that made the logo's first frame 25 ms later.
+    if (!connect() || !openWindow()) return 2;
+    // The first scene's pictures decode on other threads while the renderer is made (most
+    // of the time before the first frame can be shown). Not before the display is
+    // connected: SDL's video start-up may fork a helper (the session bus's autolaunch), and
+    // every page the decoders write between that fork and the helper's exec is copied.
     app_.willLaunch();
-    if (!open()) return 2;
+    if (!openRenderer()) return 2;
     input_.onTouch = [this](TouchPhase phase, const Vec2& p) {
         using K = DesktopOptions::InputKind;
         report(phase == TouchPhase::Began   ? K::Down
