@@ -10,8 +10,10 @@ set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+# What the game itself builds with; the tests and benchmarks add theirs (see `test`), so a
+# player's machine gets no test libraries.
 PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev python3"
+nlohmann-json3-dev libpugixml-dev python3"
 
 install_missing() {
     missing=""
@@ -46,7 +48,7 @@ play)
 test)
     # libstb-dev (headers only) lets the suite hold the browser's text and pictures to the
     # desktop's, so the README's test command runs every test.
-    PACKAGES="$PACKAGES libstb-dev"
+    PACKAGES="$PACKAGES libgtest-dev libgmock-dev libbenchmark-dev libstb-dev"
     install_missing
     preset=test
     # The sanitize preset is also the bare machine's build: every optional package is left

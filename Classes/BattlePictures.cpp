@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr int kBossCount = 11;
-constexpr int kBossBulletCount = 11;
+constexpr int kBossBulletCount = BattlePictures::kBossCount;
 
 std::vector<std::string> makeShared() {
     std::vector<std::string> out = {
@@ -73,7 +72,7 @@ std::vector<std::string> makeBattle() {
         "data/font/jifentongji.png",
     };
     char path[64];
-    for (int i = 1; i <= kBossCount; ++i) {
+    for (int i = 1; i <= BattlePictures::kBossCount; ++i) {
         std::snprintf(path, sizeof path, "data/imgs/boss_head_%02d.png", i);  // the HUD's avatar
         out.emplace_back(path);
         for (const char* part : {"normal", "hit", "fear"}) {
@@ -85,6 +84,24 @@ std::vector<std::string> makeBattle() {
 }
 
 }  // namespace
+
+std::vector<std::string> BattlePictures::bossFiles(int index) {
+    std::vector<std::string> out;
+    if (index < 0 || index >= kBossCount) return out;
+    const int n = index + 1;
+    char path[64];
+    std::snprintf(path, sizeof path, "data/guge/boss%02d.ExportJson", n);
+    out.emplace_back(path);
+    for (const char* part : {"normal", "hit", "fear"}) {
+        std::snprintf(path, sizeof path, "data/guge/boss%02d/%s.png", n, part);
+        out.emplace_back(path);
+    }
+    std::snprintf(path, sizeof path, "data/imgs/boss_bullet_%02d.png", n);
+    out.emplace_back(path);
+    std::snprintf(path, sizeof path, "data/imgs/boss_head_%02d.png", n);
+    out.emplace_back(path);
+    return out;
+}
 
 const std::vector<std::string>& BattlePictures::sharedPictures() {
     static const std::vector<std::string> list = makeShared();

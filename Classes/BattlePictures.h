@@ -8,6 +8,12 @@
 // pop-up. Decoded ahead, so that no battle frame waits for a picture.
 class BattlePictures {
 public:
+    static constexpr int kBossCount = 11;
+
+    // What the boss at `index` (0 to kBossCount - 1, the battle's order) brings on stage:
+    // its armature file, the armature's pictures, its bullet and its HUD avatar.
+    static std::vector<std::string> bossFiles(int index);
+
     // Shown again and again in every battle (explosions, the transformation, lightning,
     // smoke, shots): kept decoded for the game's life.
     static const std::vector<std::string>& sharedPictures();

@@ -26,6 +26,7 @@
 #include "QZNotifications.h"
 #include "QZRecordText.h"
 #include "QZSounds.h"
+#include "RoleModelBLL.h"
 #include "SoundBLL.h"
 #include "ToolsBLL.h"
 #include "engine/actions/Actions.h"
@@ -59,6 +60,15 @@ constexpr float kToolsInterval = 4.0f;
 constexpr float kToolsAhead = 600;
 constexpr float kToolsBehind = 200;
 constexpr float kToolsSize = 64;
+
+// A hero's stat grown by an upgrade, as a whole number within the hero's limits. The upgrade
+// record is the player's file: a damaged one can hold any value, and a float past int's range
+// has no int to become.
+int grownStat(float grown, int lo, int hi) {
+    if (!(grown >= float(lo))) return lo;  // NaN too
+    if (grown >= float(hi)) return hi;
+    return int(grown);
+}
 
 // The boss's patrol, the bullets' flights, the pickups' drift and the effects are actions
 // of the world's nodes: stopping the battle's update alone would leave them moving.
@@ -246,14 +256,15 @@ void GameBLL::buildRole() {
     hero->ready();
     hero->setOwnerBLL(this);
 
-    hero->setHpInit(int(float(hero->getHpInit()) + float(addHpMax_)));
-    hero->setHpCurr(int(float(hero->getHpCurr()) + float(addHpInit_)));
+    using Limits = RoleModelBLL;
+    hero->setHpInit(grownStat(float(hero->getHpInit()) + float(addHpMax_), 1, Limits::kMaxHp));
+    hero->setHpCurr(grownStat(float(hero->getHpCurr()) + float(addHpInit_), 1, Limits::kMaxHp));
     const float attack = float(hero->getAttack());
-    hero->setAttack(int(attack + attack * addAttack_));
+    hero->setAttack(grownStat(attack + attack * addAttack_, 0, Limits::kMaxAttack));
     const float kill = float(hero->getAttackKill());
-    hero->setAttackKill(int(kill + kill * addKillAttack_));
+    hero->setAttackKill(grownStat(kill + kill * addKillAttack_, 0, Limits::kMaxAttack));
     const float mack = float(hero->getCurrMackOverTime());
-    hero->setCurrMackOverTime(int(mack + mack * addKillTime_));
+    hero->setCurrMackOverTime(grownStat(mack + mack * addKillTime_, 1, Limits::kMaxMackOverTime));
 
     if (gameUI_) gameUI_->setLifeNumber(hero->getHpCurr());
 }

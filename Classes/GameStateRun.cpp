@@ -6,10 +6,6 @@
 #include "GameLayer.h"
 #include "PlayRole.h"
 
-namespace {
-constexpr float kRespawnSeconds = 6.0f;
-}
-
 GameStateRun* GameStateRun::instance() {
     static GameStateRun state;
     return &state;

@@ -9,6 +9,9 @@ class GameStateRun : public State<GameBLL> {
 public:
     static GameStateRun* instance();
 
+    // With no boss on stage, the next one is built after this long.
+    static constexpr float kRespawnSeconds = 6.0f;
+
     void enter(GameBLL* battle) override;
     void execute(GameBLL* battle) override;
     void exit(GameBLL* battle) override;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -156,17 +153,6 @@ public:
     // True when the player's copy exists but could not be opened, so saves are refused.
     bool isSandboxLocked() const { return locked_; }
 
-    // First of <path>.damaged, <path>.damaged.2, ... that does not exist yet.
-    static std::string damagedCopyName(const std::string& path) {
-        const std::string base = path + ".damaged";
-        struct stat st;
-        if (::lstat(base.c_str(), &st) != 0) return base;
-        for (int n = 2;; ++n) {
-            const std::string name = base + "." + std::to_string(n);
-            if (::lstat(name.c_str(), &st) != 0 || n == INT_MAX) return name;
-        }
-    }
-
 protected:
     // Called when loadWithSeed has filled the table: an owner brings the values a save can
     // carry back into their sane ranges (one log line per file). Raw loads stay byte exact.
@@ -174,8 +160,8 @@ protected:
 
 private:
     static void keepDamagedCopy(const std::string& sandbox) {
-        const std::string aside = damagedCopyName(sandbox);
-        if (std::rename(sandbox.c_str(), aside.c_str()) == 0) {
+        const std::string aside = engine::Files::shared().keepAside(sandbox);
+        if (!aside.empty()) {
             engine::log("Records: damaged save kept as %s", aside.c_str());
         } else if (errno != ENOENT) {
             engine::log("Records: cannot keep damaged %s aside: %s", sandbox.c_str(),

@@ -3,8 +3,9 @@
 
   package.py --res res --obj build/web-obj --web web --out build/web
 
-- res/ is split in three data packages (web/packages.txt): `first` (the logo), `comic` and
-  `rest` (menu, battle, pop-ups), which the page loads one after the other behind the logo.
+- res/ is split in four data packages (web/packages.txt): `first` (the logo), `comic`,
+  `battle` (the menu and a first battle) and `late` (the rest), which the page downloads one
+  after the other behind the logo.
 - Sounds go to the browser as Ogg Opus made by ffmpeg from res/'s WAV and MP3 (the desktop
   keeps its files); the page asks for the .ogg beside the name the game uses.
 - Every file but the page and its worker is named by its content hash (cached for good by
@@ -18,6 +19,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -38,7 +40,8 @@ def sha(path):
     return h.hexdigest()
 
 
-GROUPS = ('first', 'comic', 'rest')
+GROUPS = ('first', 'comic', 'battle', 'late')
+FALLBACK = 'late'  # where a file no pattern names goes
 
 
 def sections(path):
@@ -76,12 +79,13 @@ def stage(res, groups, stage_dir, cache):
     """Copies res/ into stage/GROUP/, sounds as Opus."""
     shutil.rmtree(stage_dir, ignore_errors=True)
     counts = {g: 0 for g in GROUPS}
+    placed = {}
     for top, _, files in os.walk(res):
         for name in sorted(files):
             src = os.path.join(top, name)
             rel = os.path.relpath(src, res).replace(os.sep, '/')
             group = next((g for g in GROUPS
-                          if any(fnmatch.fnmatch(rel.lower(), p) for p in groups[g])), 'rest')
+                          if any(fnmatch.fnmatch(rel.lower(), p) for p in groups[g])), FALLBACK)
             stem, ext = os.path.splitext(rel)
             dst = os.path.join(stage_dir, group, stem + '.ogg' if ext.lower() in SOUNDS else rel)
             os.makedirs(os.path.dirname(dst), exist_ok=True)
@@ -90,7 +94,23 @@ def stage(res, groups, stage_dir, cache):
             else:
                 shutil.copyfile(src, dst)
             counts[group] += 1
+            placed[rel] = group
+    split_armatures(placed)
     return counts
+
+
+def split_armatures(placed):
+    """Stops the build when an armature and its pictures would arrive in different packages:
+    the game checks one file to know whether an armature is in (app/web/main.cpp)."""
+    for rel, group in placed.items():
+        m = re.fullmatch(r'(data/guge/[^/]+)\.exportjson', rel.lower())
+        if not m:
+            continue
+        apart = [r for r, g in placed.items()
+                 if r.lower().startswith(m.group(1) + '/') and g != group]
+        if apart:
+            sys.exit(f'web/packages.txt: {rel} is in `{group}` but {apart[0]} is in '
+                     f'`{placed[apart[0]]}`; an armature and its pictures go together')
 
 
 def pack(stage_dir, group, obj):
@@ -125,9 +145,10 @@ def main():
     shutil.rmtree(a.out, ignore_errors=True)
     os.makedirs(a.out)
 
-    files = {}
+    files, sizes = {}, {}
     for group in GROUPS:
         data, js = pack(stage_dir, group, a.obj)
+        sizes[group] = os.path.getsize(data)  # the page's progress bars and its look-ahead
         files[group + '.data'] = hashed(data, a.out, group + '.data')
         files[group + '.js'] = hashed(js, a.out, group + '.js')
     files['index.js'] = hashed(os.path.join(a.obj, 'index.js'), a.out, 'index.js')
@@ -153,6 +174,7 @@ def main():
     with open(os.path.join(a.web, 'shell.html')) as f:
         page = f.read()
     page = (page.replace('@DEMONSKY_FILES@', json.dumps(files))
+            .replace('@DEMONSKY_SIZES@', json.dumps(sizes))
             .replace('@ICON@', files['icon-192.png'])
             .replace('@WASM@', files['index.wasm'])
             .replace('@FIRST_DATA@', files['first.data'])
@@ -181,7 +203,7 @@ def main():
         else:
             wire += len(body)
     print(f'Browser build: {counts["first"]} files first, {counts["comic"]} for the comic, '
-          f'{counts["rest"]} behind; '
+          f'{counts["battle"]} for the menu and a first battle, {counts["late"]} late; '
           f'{raw / 1e6:.2f} MB, {wire / 1e6:.2f} MB compressed, build {build}')
 
 

@@ -7,7 +7,8 @@
 
 #include "AppDelegate.h"
 #include "Autopilot.h"
-#include "CartoonLayer.h"
+#include "BattlePictures.h"
+#include "DataGate.h"
 #include "GameBLL.h"
 #include "PlayRole.h"
 #include "SceneQuery.h"
@@ -40,6 +41,12 @@ EM_JS(void, ds_scene_changed, (const char* name), {
     if (Module.onSceneChanged) Module.onSceneChanged(Module.dsScene);
 });
 
+// What the game waits for, for the page's bar: "" for nothing, else the package's name.
+EM_JS(void, ds_waiting_for, (const char* package), {
+    Module.dsWaitingFor = UTF8ToString(package);
+    if (Module.onWaitingChanged) Module.onWaitingChanged(Module.dsWaitingFor);
+});
+
 // A short buzz where the browser has one: a lost life, a defeated boss.
 EM_JS(void, ds_vibrate, (int kind), {
     if (!navigator.vibrate) return;
@@ -53,9 +60,10 @@ static_assert(static_cast<int>(engine::LogLevel::Error) == 0 &&
 
 namespace {
 
-// The data packages in place (the page loads them in turn): 1 the logo's, 2 the comic's,
-// 3 the rest.
-int g_packagesIn = 1;
+engine::Files& files() {
+    return engine::Files::shared();
+}
+DataGate g_gate([](const std::string& path) { return files().fileExists(files().fullPath(path)); });
 
 // Watches the game after every frame, reading only what the runner's snapshot reads: the
 // scene for the page, and the hero's lives and the bosses defeated for the vibration. The
@@ -64,16 +72,18 @@ struct Watcher {
     std::string scene;
     int lives = -1;
     int bosses = -1;
-    std::uint64_t comicSince = 0;
+    std::uint64_t sceneSince = 0;
+    std::string waiting;  // the package the page's bar shows
 
     void afterFrame() {
         const std::string now = runner::sceneName();
         const std::uint64_t frame = engine::Director::shared().frameCount();
         if (now != scene) {
             scene = now;
+            g_gate.enterScene(scene);
             ds_scene_changed(scene.c_str());
             lives = bosses = -1;
-            comicSince = frame;
+            sceneSince = frame;
         }
         GameBLL* bll = scene == "battle" ? GameBLL::peekInstance() : nullptr;
         PlayRole* hero = bll ? bll->getCurrPlayRole() : nullptr;
@@ -85,15 +95,17 @@ struct Watcher {
         bosses = b;
     }
 
-    // The logo holds still (drawn) until the comic's pictures are in. The comic plays on
-    // while the rest of the data downloads (its taps are held by the page), but not past its
-    // last page: the menu after it needs the rest.
-    bool mayStep() const {
-        if (scene == "logo") return g_packagesIn >= 2;
-        if (g_packagesIn >= 3 || scene != "comic") return true;
-        const double shown = double(engine::Director::shared().frameCount() - comicSince) *
-                             engine::Director::shared().frameInterval();
-        return shown < CartoonLayer::kPageCount * CartoonLayer::kPageSeconds - 0.5;
+    // Asked before every browser frame: holds the game while what comes next downloads
+    // (DataGate), and tells the page what its bar shows.
+    bool mayStep() {
+        const engine::Director& director = engine::Director::shared();
+        const double seconds =
+            double(director.frameCount() - sceneSince) * director.frameInterval();
+        if (const char* shown = g_gate.shownFor(seconds); waiting != shown) {
+            waiting = shown;
+            ds_waiting_for(shown);
+        }
+        return !*g_gate.heldFor(seconds);
     }
 };
 
@@ -117,9 +129,27 @@ int main() {
 
 extern "C" {
 
-// The page calls this as each data package is in place (2: the comic's, 3: the rest).
-EMSCRIPTEN_KEEPALIVE void demonsky_package_arrived(int count) {
-    g_packagesIn = std::max(g_packagesIn, count);
+// The page calls this as each data package is in place, in order (2: the comic's, 3: the
+// battle's, 4: the last).
+EMSCRIPTEN_KEEPALIVE void demonsky_package_arrived(int package) {
+    g_gate.arrived(package);
+    // The battle's pictures not there before are decoded in the idle time of the frames to
+    // come (a later boss's, in a battle already running), not when they first show.
+    BattlePictures::prefetch();
+}
+
+// Whether a finger put down at design point (x, y) waits for data still downloading (the
+// page drops it and shows its bar): the comic's before the menu can show, the menu's
+// buttons for the gallery, the store, the wheel and the gift before the last package.
+EMSCRIPTEN_KEEPALIVE int demonsky_touch_waits(double x, double y) {
+    std::string widget;
+    const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+    for (const runner::TouchTarget& t : runner::touchTargets())
+        if (t.rect.containsPoint(at)) {
+            widget = t.name;
+            break;
+        }
+    return g_gate.tapWaits(widget) ? 1 : 0;
 }
 
 // The game's state as the headless runner's snapshot reports it (docs/automation.md), for

@@ -181,6 +181,13 @@ std::vector<std::string> codeAssetPaths(std::vector<std::string>& unknownPattern
                     std::snprintf(p, sizeof p, "data/guge/boss%02d/%s.png", boss, part);
                     paths.insert(p);
                 }
+        } else if (lit == "data/guge/boss%02d.ExportJson") {
+            // what a boss brings on stage (the browser build waits for it)
+            for (int boss = 1; boss <= 11; ++boss) {
+                char p[64];
+                std::snprintf(p, sizeof p, "data/guge/boss%02d.ExportJson", boss);
+                paths.insert(p);
+            }
         } else if (lit == "data/imgs/ambient_%d.png") {
             for (int field = 1; field <= 3; ++field)
                 paths.insert("data/imgs/ambient_" + std::to_string(field) + ".png");

@@ -1,5 +1,7 @@
 // From the scene the router builds to the first touch, and the frames that follow.
 
+#include <cstdint>
+
 #include "Enemy.h"
 #include "EnemyWaitState.h"
 #include "GameBLL.h"
@@ -13,6 +15,7 @@
 #include "QZSounds.h"
 #include "RoleFlyState.h"
 #include "RoleInitState.h"
+#include "RoleModelBLL.h"
 #include "ToolsBLL.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Notifications.h"
@@ -131,4 +134,29 @@ TEST_F(BattleTest, UpgradesBoughtInTheStoreApplyToTheNextBattlesHero) {
     EXPECT_EQ(hero()->getAttackKill(), grown(plain->getAttackKill(), killAttack));
     EXPECT_EQ(hero()->getCurrMackOverTime(), grown(plain->getCurrMackOverTime(), killTime));
     EXPECT_EQ(hud()->getLifeLabel()->getString(), std::to_string(hero()->getHpCurr()));
+}
+
+// The upgrade table is the player's file: whatever it holds, the hero's grown stats stay whole
+// numbers inside the hero's limits (a float past int's range has no int to become).
+TEST_F(BattleTest, UpgradeValuesFromADamagedSaveHoldTheHerosStatsToTheirLimits) {
+    struct Case {
+        std::int32_t value;
+        int hp, attack, mack;  // expected HpInit/HpCurr, Attack/AttackKill, MackOverTime
+    };
+    const Case cases[] = {
+        {INT32_MAX, RoleModelBLL::kMaxHp, RoleModelBLL::kMaxAttack, RoleModelBLL::kMaxMackOverTime},
+        {INT32_MIN, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ToolsBLL* tools = ToolsBLL::getInstance();  // a battle reads the upgrades afresh
+        for (int i = 0; i < 5; ++i) tools->modelBLL().getModel(i)->AddValue = c.value;
+        ASSERT_TRUE(tools->saveData());
+        launchBattle(1);
+        EXPECT_EQ(hero()->getHpInit(), c.hp);
+        EXPECT_EQ(hero()->getHpCurr(), c.hp);
+        EXPECT_EQ(hero()->getAttack(), c.attack);
+        EXPECT_EQ(hero()->getAttackKill(), c.attack);
+        EXPECT_EQ(hero()->getCurrMackOverTime(), c.mack);
+    }
 }

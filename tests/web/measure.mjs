@@ -1,9 +1,13 @@
 // Figures for docs/web.md that the browser test does not take: the frame cost of the drawing
 // buffer's size (the same battle at the old 444 x 960 cap and at the phone's own pixels,
 // alternated) and the delay from a real tap to its handler (an empty page against the game in
-// a battle, at full speed and with the CPU throttled 4x). Reports; checks nothing.
+// a battle, at full speed and with the CPU throttled 4x). With --first-visits N, instead, N
+// first visits over the emulated mobile link (9 Mbit/s down, 150 ms round trips), each
+// skipping the comic and pressing play as soon as the game lets: when the logo shows, each
+// package is in and the battle starts. Reports; checks nothing.
 //
 //   node tests/web/measure.mjs [--dir build/web] [--rounds 2]
+//   node tests/web/measure.mjs --first-visits 5
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,6 +22,7 @@ const opt = (name, fallback) => {
 };
 const root = path.resolve(opt('--dir', path.join(here, '../../build/web')));
 const rounds = Number(opt('--rounds', '2'));
+const firstVisits = Number(opt('--first-visits', '0'));
 
 const empty = '<body style="margin:0;touch-action:none"><canvas id=c style="width:100vw;height:100vh"></canvas>' +
   '<script>window.arrivals=[];window.delays=[];c.addEventListener("pointerdown",e=>arrivals.push(e.timeStamp));' +
@@ -30,8 +35,11 @@ const server = http.createServer((req, res) => {
   if (name.endsWith('/')) name += 'index.html';
   const file = path.join(root, path.normalize(name).replace(/^([/\\])+/, ''));
   if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
+  // The gzip twins, as a static host serves them (the first visits' bytes on the wire).
+  const gz = /gzip/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz');
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    ...(gz ? { 'Content-Encoding': 'gzip' } : {}) });
+  fs.createReadStream(gz ? file + '.gz' : file).pipe(res);
 });
 await new Promise(r => server.listen(0, '127.0.0.1', r));
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -77,6 +85,54 @@ const autopilot = page => page.evaluate(() => {
   };
   requestAnimationFrame(loop);
 });
+
+// A first visit over the mobile link, no worker (its fetches would bypass the emulation).
+async function firstVisit(seed) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+    isMobile: true, hasTouch: true, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const lines = [];
+  page.on('console', m => lines.push(m.text()));
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 });
+  await page.goto(`${origin}/index.html?seed=${seed}`);
+  let battle = -1;
+  for (const end = Date.now() + 30000; Date.now() < end && battle < 0;) {
+    const s = await page.evaluate(() => window.Module && Module._demonsky_snapshot
+      ? JSON.parse(UTF8ToString(Module._demonsky_snapshot())) : null).catch(() => null);
+    if (s && s.scene === 'battle') battle = await page.evaluate(() => performance.now());
+    const w = s && s.widgets.find(w => w.name === (s.scene === 'comic' ? 'Button_tiaoguo' : 'Button_paly_anniou'));
+    if (w) {
+      const r = await page.evaluate(() => { const b = Module.canvas.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+      const p = { x: r[0] + (w.rect.x + w.rect.w / 2) / 640 * r[2], y: r[1] + (960 - w.rect.y - w.rect.h / 2) / 960 * r[3], id: 1 };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    await page.waitForTimeout(100);
+  }
+  for (let i = 0; i < 100 && !lines.some(l => /late data arrived/.test(l)); i++) await page.waitForTimeout(100);
+  const at = re => { const l = lines.find(t => re.test(t)); return l ? Number(/(\d+) ms/.exec(l)[1]) : -1; };
+  const out = { logo: at(/first frame/), comic: at(/comic data arrived/), battleData: at(/battle data arrived/),
+    battle: Math.round(battle), late: at(/late data arrived/) };
+  await context.close();
+  return out;
+}
+if (firstVisits > 0) {
+  const all = [];
+  for (let i = 0; i < firstVisits; i++) {
+    const v = await firstVisit(7 + i);
+    all.push(v);
+    console.log(`first visit ${i + 1}: logo ${v.logo} ms, comic data ${v.comic} ms, battle data ${v.battleData} ms, ` +
+      `battle ${v.battle} ms, last data ${v.late} ms; load ${load()}`);
+  }
+  const range = k => `${Math.min(...all.map(v => v[k]))}-${Math.max(...all.map(v => v[k]))}`;
+  console.log(`first visits (${firstVisits}): logo ${range('logo')} ms, battle ${range('battle')} ms, last data ${range('late')} ms`);
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
 
 for (let round = 1; round <= rounds; round++) {
   for (const side of ['960', '']) {

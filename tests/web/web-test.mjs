@@ -39,7 +39,17 @@ function check(ok, what) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 const served = [];  // { path, status, bytes }
+// While set, the last data package waits on the host (a slow link's late package, in the
+// test of the screens that wait for it); release() sends what waited.
+const lateHold = { on: false, waiting: [], release() { this.on = false; this.waiting.splice(0).forEach(f => f()); } };
 const server = http.createServer((req, res) => {
+  if (lateHold.on && /\/late\.[0-9a-f]{10}\.data$/.test(new URL(req.url, 'http://127.0.0.1').pathname)) {
+    lateHold.waiting.push(() => serve(req, res));
+    return;
+  }
+  serve(req, res);
+});
+function serve(req, res) {
   const url = new URL(req.url, 'http://127.0.0.1');
   let name = decodeURIComponent(url.pathname);
   if (name.endsWith('/')) name += 'index.html';
@@ -61,7 +71,7 @@ const server = http.createServer((req, res) => {
   });
   served.push({ path: url.pathname, status: 200, bytes });
   fs.createReadStream(body).pipe(res);
-});
+}
 await new Promise(r => server.listen(0, '127.0.0.1', r));
 const origin = `http://127.0.0.1:${server.address().port}`;
 const base = `${origin}/index.html?seed=7&log=info`;  // info: the back key's line
@@ -80,7 +90,11 @@ for (const f of fs.readdirSync(root)) {
 // Every console error, uncaught page error and failed request of the run, counted.
 const problems = [];
 const watch = p => {
-  p.on('console', m => { if (m.type() === 'error' && !watch.offline) problems.push('console error: ' + m.text()); });
+  p.on('console', m => {
+    if (m.type() === 'error' && !watch.offline) problems.push('console error: ' + m.text());
+    // A picture asked for before its package arrived would show as a placeholder.
+    if (/not found; showing a placeholder/.test(m.text())) problems.push('missing picture: ' + m.text());
+  });
   p.on('pageerror', e => problems.push('page error: ' + e.message));
   p.on('requestfailed', r => { if (!watch.offline) problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`); });
   p.on('response', r => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
@@ -105,7 +119,7 @@ async function waitLine(re, ms, since = 0) {
 
 // Waits until the page has all its data: a page left earlier would abort a download (and
 // every failed request is counted).
-const settle = (since, ms = 20000) => waitLine(/\[demonsky\] rest data arrived/, ms, since);
+const settle = (since, ms = 20000) => waitLine(/\[demonsky\] late data arrived/, ms, since);
 const snap = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_snapshot())));
 // Design point (640 x 960, origin lower left) to CSS pixels of the stretched canvas.
 const toPage = async (x, y) => {
@@ -184,11 +198,16 @@ for (const end = Date.now() + 30000; Date.now() < end;) {
   else if (s.scene === 'menu') await press('Button_paly_anniou');
   await page.waitForTimeout(100);
 }
-const rest = seen(/rest data arrived (\d+) ms/, since);
-restMs = rest ? Number(/arrived (\d+)/.exec(rest.text)[1]) : -1;
-// The target is 5 s; what a battle needs is 4.4 MB, 3.9 s of this link by itself, so it is
-// reported (figures) and only checked against a bound that catches a stall (docs/web.md).
-check(battleAt > 0 && battleAt <= 15000, `over the mobile link a battle starts (${battleAt.toFixed(0)} ms, target 5000; the rest of the data in at ${restMs} ms)`);
+const arrivedAt = name => {
+  const l = seen(new RegExp(`${name} data arrived (\\d+) ms`), since);
+  return l ? Number(/arrived (\d+)/.exec(l.text)[1]) : -1;
+};
+const comicMs = arrivedAt('comic'), battleDataMs = arrivedAt('battle');
+// The target is 5 s (4.1-4.6 s here, docs/web.md); 5.5 s catches the packages going back
+// to waiting for one another, or the menu's data growing, on a loaded machine.
+check(battleAt > 0 && battleAt <= 5500, `over the mobile link a battle starts within 5.5 s (${battleAt.toFixed(0)} ms, target 5000; comic data in at ${comicMs} ms, the battle's at ${battleDataMs} ms)`);
+restMs = (await waitLine(/late data arrived/, 15000, since)) ? arrivedAt('late') : -1;
+check(restMs > 0, `the last package follows (${restMs} ms)`);
 const mobileBytes = served.reduce((n, r) => n + r.bytes, 0);
 // 4x slower CPU in the same battle: the frame intervals a weak phone would see.
 await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
@@ -212,6 +231,41 @@ await page.waitForTimeout(6000);
 const slowStats = await page.evaluate(() => JSON.parse(UTF8ToString(Module._demonsky_frame_stats(6))));
 await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
 await mobile.close();
+
+// ---- the screens that wait for the last package ------------------------------------------
+// The last package held on the host: the menu plays at once, its store button waits with the
+// bar showing, and once the package is in the store opens with its pictures.
+{
+  const held = await browser.newContext({ ...phoneView, serviceWorkers: 'block' });
+  await openPage(held);
+  lateHold.on = true;
+  since = Date.now();
+  await page.goto(base);
+  await waitLine(/\[demonsky\] first frame/, 20000, since);
+  let hs = await reach('menu', 20000);
+  const bar = () => page.evaluate(() => ({
+    bar: !document.getElementById('rest').classList.contains('gone'),
+    word: !document.getElementById('restword').classList.contains('gone'), waiting: Module.dsWaitingFor }));
+  const inMenu = await bar();
+  await press('Button_shangcheng_anniou');
+  await page.waitForTimeout(600);
+  const afterTap = await bar();
+  await shot('web-wait.png');  // the menu, its store waiting for the last package
+  hs = await snap();
+  check(hs.scene === 'menu' && lateHold.waiting.length === 1 && inMenu.bar && inMenu.waiting === 'late' &&
+        afterTap.word && hs.popups.length === 0,
+    `with the last package still on its way the menu shows, its bar runs and the store waits (bar ${inMenu.bar}, word ${afterTap.word}, pop-ups ${hs.popups.length})`);
+  const releasedAt = Date.now();
+  lateHold.release();
+  await waitLine(/\[demonsky\] late data arrived/, 10000, releasedAt);
+  await page.waitForTimeout(300);
+  const afterLate = await bar();
+  await press('Button_shangcheng_anniou');
+  await page.waitForTimeout(1200);
+  hs = await snap();
+  check(!afterLate.bar && hs.popups.includes('PopStoreLayer'), `once it is in the bar goes and the store opens (${hs.popups.join(' ')})`);
+  await held.close();
+}
 
 // ---- load ---------------------------------------------------------------------------------
 const context = await browser.newContext(phoneView);
@@ -256,6 +310,7 @@ check(stillFrame === awayFrame && backFrame > stillFrame && backFrame - stillFra
 
 // ---- a purchase that survives a reload ----------------------------------------------------
 const goldBefore = s.player.gold;
+await settle(loadStart);  // the store's pictures come in the last package
 await press('Button_shangcheng_anniou');
 await page.waitForTimeout(1200);  // the pop-up drops in
 await press('Button_daoju_goumai');
@@ -519,6 +574,7 @@ await page.goto(base);
 await waitLine(/\[demonsky\] first frame/, 20000, since);
 s = await reach('menu', 20000);
 const goldFresh = s.player.gold;
+await settle(since);
 await press('Button_shangcheng_anniou');
 await page.waitForTimeout(1200);
 await press('Button_daoju_goumai');
@@ -549,7 +605,7 @@ await kept.close();
 fs.rmSync(profile, { recursive: true, force: true });
 server.close();
 check(problems.length === 0, `no console error and no failed request over the whole run (${problems.length}${problems.length ? ': ' + problems.slice(0, 3).join(' | ') : ''})`);
-console.log(`figures: mobile link (9 Mbit/s, 150 ms): first frame ${mobileFirstMs} ms, rest of the data ${restMs} ms, battle ${battleAt.toFixed(0)} ms, ${(mobileBytes / 1e6).toFixed(2)} MB on the wire; ` +
+console.log(`figures: mobile link (9 Mbit/s, 150 ms): first frame ${mobileFirstMs} ms, comic data ${comicMs} ms, battle data ${battleDataMs} ms, battle ${battleAt.toFixed(0)} ms, last data ${restMs} ms, ${(mobileBytes / 1e6).toFixed(2)} MB on the wire; ` +
   `local: first frame ${firstMs} ms after navigation (test saw it ${first ? first.at - loadStart : -1} ms after goto); whole build ${(download / 1e6).toFixed(2)} MB compressed; ` +
   `battle frame interval median ${stats.intervalMedian} ms, worst ${stats.intervalWorst} ms; game code median ${stats.gameMedian} ms, worst ${stats.gameWorst} ms over ${stats.samples} frames; ` +
   `4x CPU throttling: interval median ${slowStats.intervalMedian} ms, worst ${slowStats.intervalWorst} ms, game code median ${slowStats.gameMedian} ms; ` +

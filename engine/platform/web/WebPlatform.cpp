@@ -50,8 +50,13 @@ EM_JS(void, ds_install_input, (float designW, float designH), {
     };
     canvas.addEventListener('pointerdown', function(e) {
         e.preventDefault();
-        // The page may hold taps for a moment (the comic, while the rest downloads).
-        if (ids.has(e.pointerId) || (Module.dsHoldTouches && Module.dsHoldTouches())) return;
+        // The page may hold a finger for a moment (asked with the point it lands on, in design
+        // points): what it would reach is still downloading.
+        if (ids.has(e.pointerId)) return;
+        if (Module.dsHoldTouches) {
+            var at = toDesign(e);
+            if (Module.dsHoldTouches(at[0], at[1])) return;
+        }
         var id = freeId(e);
         ids.set(e.pointerId, id);
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}

@@ -33,7 +33,8 @@ void setAfterFrame(std::function<void()> observer);
 
 // Asked before every browser frame: false holds the game (no step, no draw, the picture
 // stays, the time is not caught up), as while the page is hidden but without the background
-// hooks. The entry point holds the comic's end until the rest of the data has arrived.
+// hooks. The entry point holds the logo, the comic's end or a battle while what comes next
+// is still downloading.
 void setStepGate(std::function<bool()> gate);
 
 // The folder (with a trailing '/') kept in the browser's storage across reloads.
