@@ -7,10 +7,8 @@ Each round starts, one after the other:
   - the game started in a battle (`--start battle:1`; its first battle frame),
 and takes the time from starting the process to the present of that frame returning
 (CLOCK_MONOTONIC, read by the programs themselves: the game through DEMONSKY_FRAME_LOG).
-Each program starts after a short pause: whatever starts right after another program's exit
-(the reference's above all) was measured 15-20 ms late, which favoured the program that
-followed the game in each round (the reference) over the one that followed the reference
-(the logo). Prints the medians, the ratios to the reference per round and their range, and
+Each program starts after a short pause: whatever started right after the reference's exit
+was measured 15-17 ms late, and the rounds always run the logo right after the reference. Prints the medians, the ratios to the reference per round and their range, and
 the load average before and after.
 
 Usage (a display is needed, e.g. Xvfb):
