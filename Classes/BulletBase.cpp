@@ -29,9 +29,11 @@ void BulletBase::setRotation(float degrees) {
 }
 
 engine::Rect BulletBase::getButtelRect() const {
+    // Asked for every bullet every frame: a plain bullet's box is a fixed 5 x 5 at its
+    // position, so its picture's box is worked out only for a power bullet.
+    if (!power_) return engine::Rect(getPosition(), engine::Size(5, 5));
     engine::Rect box = picture_ ? picture_->getBoundingBox() : engine::Rect();
     box.origin = getPosition();
-    if (!power_) box.size = engine::Size(5, 5);
     return box;
 }
 

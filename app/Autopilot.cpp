@@ -332,14 +332,25 @@ void Autopilot::battle(std::vector<BotAction>& out) {
         }
     }
 
-    // A pickup ahead is worth steering onto.
+    // A pickup ahead is worth steering onto. The pickups share a parent or two: the
+    // transforms into the world layer are worked out once a frame, not once a pickup.
     float goal = kCruise;
     if (GameLayer* world = bll->getGameLayer()) {
         float nearest = 1e9f;
+        const engine::Node* parent = nullptr;
+        engine::Transform2D parentToWorld, worldToLayer;
+        bool haveLayer = false;
         for (const auto& tool : world->getToolsList()) {
             if (!tool || !tool->getParent()) continue;
-            const engine::Vec2 p = world->convertToNodeSpace(
-                tool->getParent()->convertToWorldSpace(tool->getPosition()));
+            if (!haveLayer) {
+                worldToLayer = world->getWorldToNodeTransform();
+                haveLayer = true;
+            }
+            if (tool->getParent() != parent) {
+                parent = tool->getParent();
+                parentToWorld = parent->getNodeToWorldTransform();
+            }
+            const engine::Vec2 p = worldToLayer.apply(parentToWorld.apply(tool->getPosition()));
             const float ahead = p.x - heroX;
             if (ahead < -30 || ahead > 520 || ahead >= nearest) continue;
             nearest = ahead;
@@ -347,35 +358,6 @@ void Autopilot::battle(std::vector<BotAction>& out) {
         }
     }
 
-    // Where the hero would be k frames on if the next tap came after `delay` frames (or
-    // never): the jump rises 110 points over 15 frames with a sine ease, rests until its
-    // 19th frame, then the fall speeds up by 0.7 a frame.
-    const bool jumping = hero->getIsJump() && jumpStart_ >= 0;
-    auto simulate = [&](int delay, float* ys) {
-        float y = heroY, speed = hero->getAcceleration();
-        std::int64_t start = jumping ? jumpStart_ : -1;
-        float startY = jumping ? jumpStartY_ : heroY;
-        for (int k = 1; k <= kLookAhead; ++k) {
-            const std::int64_t f = frame_ + k - 1;
-            if (k - 1 == delay + latency_ && y < PlayRole::kJumpCeiling) {
-                start = f;
-                startY = y;
-                speed = 0;
-            }
-            if (start >= 0 && f - start < 19) {
-                y = startY + kJumpRise[std::min<std::int64_t>(f - start, 14)];
-            } else {
-                start = -1;
-                y -= speed;
-                speed += PlayRole::kFallStep;
-            }
-            ys[k] = y;
-        }
-    };
-    const int delays[] = {0, 4, 8, 13, 19, 26, 1000};
-    int bestDelay = 1000;
-    float bestCost = 1e30f;
-    float ys[kLookAhead + 1];
     // Where a bullet crosses the hero's column does not depend on the plan: find those
     // (frame, height) pairs once. Every other frame is close enough: a bullet moves a few
     // points a frame.
@@ -387,22 +369,65 @@ void Autopilot::battle(std::vector<BotAction>& out) {
             if (q.x >= boxLeft && q.x <= boxRight) crossings.push_back(Crossing{k, q.y});
         }
     }
-    for (int delay : delays) {
-        simulate(delay, ys);
-        float cost = 0;
-        std::size_t next = 0;
-        for (int k = 1; k <= kLookAhead; ++k) {
-            const float y = ys[k];
-            if (y < kLow - 60) cost += 400;
-            if (y < PlayRole::kFloor + 15) cost += 5000;
-            if (y > kHigh + 60) cost += 60;
-            for (; next < crossings.size() && crossings[next].k == k; ++next) {
-                const float q = crossings[next].y;
-                if (q >= y - boxBelow && q <= y + boxAbove)
-                    cost += 6000.0f / static_cast<float>(k + 2);
-            }
+
+    // The hero k frames on if the next tap came after `delay` frames (or never), and what
+    // that flight costs so far: the jump rises 110 points over 15 frames with a sine ease,
+    // rests until its 19th frame, then the fall speeds up by 0.7 a frame.
+    struct Flight {
+        float y, speed, startY;
+        std::int64_t start;  // the frame the current jump began, or -1
+        float cost;
+        std::size_t next;  // the first crossing not yet weighed
+    };
+    auto fly = [&](Flight& s, int k) {
+        const std::int64_t f = frame_ + k - 1;
+        if (s.start >= 0 && f - s.start < 19) {
+            s.y = s.startY + kJumpRise[std::min<std::int64_t>(f - s.start, 14)];
+        } else {
+            s.start = -1;
+            s.y -= s.speed;
+            s.speed += PlayRole::kFallStep;
         }
-        cost += std::fabs(ys[kLookAhead] - goal) * 0.6f;
+        const float y = s.y;
+        if (y < kLow - 60) s.cost += 400;
+        if (y < PlayRole::kFloor + 15) s.cost += 5000;
+        if (y > kHigh + 60) s.cost += 60;
+        for (; s.next < crossings.size() && crossings[s.next].k == k; ++s.next) {
+            const float q = crossings[s.next].y;
+            if (q >= y - boxBelow && q <= y + boxAbove)
+                s.cost += 6000.0f / static_cast<float>(k + 2);
+        }
+    };
+    // Every plan flies as the one without a tap until its tap: that flight is flown once,
+    // its state kept before each frame, and each plan flies on from its tap.
+    const bool jumping = hero->getIsJump() && jumpStart_ >= 0;
+    Flight before[kLookAhead + 2];
+    Flight untapped{heroY,
+                    hero->getAcceleration(),
+                    jumping ? jumpStartY_ : heroY,
+                    jumping ? jumpStart_ : -1,
+                    0.0f,
+                    0};
+    for (int k = 1; k <= kLookAhead; ++k) {
+        before[k] = untapped;
+        fly(untapped, k);
+    }
+    const int delays[] = {0, 4, 8, 13, 19, 26, 1000};
+    int bestDelay = 1000;
+    float bestCost = 1e30f;
+    for (int delay : delays) {
+        // The tap lands on frame `tap` of the look-ahead, when the hero is below the ceiling.
+        const long long tap = static_cast<long long>(delay) + latency_ + 1;
+        Flight s = untapped;
+        if (tap <= kLookAhead && before[tap].y < PlayRole::kJumpCeiling) {
+            s = before[tap];
+            s.start = frame_ + tap - 1;
+            s.startY = s.y;
+            s.speed = 0;
+            for (int k = static_cast<int>(tap); k <= kLookAhead; ++k) fly(s, k);
+        }
+        float cost = s.cost;
+        cost += std::fabs(s.y - goal) * 0.6f;
         if (delay == 0) cost += 2;  // a tap costs a little: hold still when it is all alike
         if (cost < bestCost) {
             bestCost = cost;

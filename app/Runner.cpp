@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,8 @@ constexpr std::int64_t kDefaultFrames = 600;
 class InputSink {
 public:
     virtual ~InputSink() = default;
-    virtual void touch(engine::TouchPhase phase, const engine::Vec2& p) = 0;
+    // `finger` is the touch's id: 0 for the mouse or a lone finger, others from 1.
+    virtual void touch(engine::TouchPhase phase, int finger, const engine::Vec2& p) = 0;
     virtual void backKey() = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
@@ -74,7 +76,7 @@ public:
         if (file_) std::fclose(file_);
     }
     void write(std::int64_t step, engine::sdl::DesktopOptions::InputKind kind,
-               const engine::Vec2& p) {
+               const engine::Vec2& p, int finger = 0) {
         if (!file_) return;
         using K = engine::sdl::DesktopOptions::InputKind;
         ScriptEvent e;
@@ -82,6 +84,7 @@ public:
         e.x = p.x;
         e.y = p.y;
         e.hasPoint = true;
+        e.finger = finger;
         switch (kind) {
             case K::Down:
                 e.kind = ScriptEvent::Kind::Down;
@@ -117,17 +120,31 @@ public:
         : app_(app), recorder_(recorder) {}
     // The frame the input that follows is for (the recording needs it).
     void setFrame(std::int64_t frame) { frame_ = frame; }
-    void touch(engine::TouchPhase phase, const engine::Vec2& p) override {
+    void touch(engine::TouchPhase phase, int finger, const engine::Vec2& p) override {
         using K = engine::sdl::DesktopOptions::InputKind;
         if (recorder_)
             recorder_->write(frame_,
                              phase == engine::TouchPhase::Began   ? K::Down
                              : phase == engine::TouchPhase::Moved ? K::Move
                                                                   : K::Up,
-                             p);
-        engine::InputDispatcher::shared().queueTouch(phase, 0, p);
-        down_ = phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved;
-        last_ = p;
+                             p, finger);
+        engine::InputDispatcher::shared().queueTouch(phase, finger, p);
+        // The fingers down, in the order they came down (as the window keeps them).
+        auto it = std::find_if(down_.begin(), down_.end(),
+                               [finger](const Down& d) { return d.finger == finger; });
+        if (phase == engine::TouchPhase::Began) {
+            if (it == down_.end()) {
+                down_.push_back(Down{finger, p});
+            } else {
+                it->last = p;
+            }
+        } else if (it != down_.end()) {
+            if (phase == engine::TouchPhase::Moved) {
+                it->last = p;
+            } else {
+                down_.erase(it);
+            }
+        }
     }
     void backKey() override {
         if (recorder_) recorder_->write(frame_, engine::sdl::DesktopOptions::InputKind::Back, {});
@@ -139,10 +156,11 @@ public:
         away_ = true;
         if (recorder_)
             recorder_->write(frame_, engine::sdl::DesktopOptions::InputKind::Background, {});
-        // As the window does: a touch in progress is cancelled, then the app is told.
-        if (down_)
-            engine::InputDispatcher::shared().queueTouch(engine::TouchPhase::Cancelled, 0, last_);
-        down_ = false;
+        // As the window does: every touch in progress is cancelled, then the app is told.
+        for (const Down& d : down_)
+            engine::InputDispatcher::shared().queueTouch(engine::TouchPhase::Cancelled, d.finger,
+                                                         d.last);
+        down_.clear();
         app_.didEnterBackground();
     }
     void foreground() override {
@@ -154,17 +172,21 @@ public:
     }
 
 private:
+    struct Down {
+        int finger;
+        engine::Vec2 last;
+    };
     engine::Application& app_;
     Recorder* recorder_;
     std::int64_t frame_ = 0;
-    bool down_ = false, away_ = false;
-    engine::Vec2 last_;
+    bool away_ = false;
+    std::vector<Down> down_;
 };
 
 class WindowSink : public InputSink {
 public:
-    void touch(engine::TouchPhase phase, const engine::Vec2& p) override {
-        engine::sdl::postTouch(phase, p);
+    void touch(engine::TouchPhase phase, int finger, const engine::Vec2& p) override {
+        engine::sdl::postTouch(phase, p, finger);
     }
     void backKey() override { engine::sdl::postBackKey(); }
     void background() override {
@@ -195,17 +217,17 @@ public:
             const engine::Vec2 p = e.hasPoint ? engine::Vec2(e.x, e.y) : centre();
             switch (e.kind) {
                 case K::Tap:
-                    sink_.touch(engine::TouchPhase::Began, p);
-                    sink_.touch(engine::TouchPhase::Ended, p);
+                    sink_.touch(engine::TouchPhase::Began, e.finger, p);
+                    sink_.touch(engine::TouchPhase::Ended, e.finger, p);
                     break;
                 case K::Down:
-                    sink_.touch(engine::TouchPhase::Began, p);
+                    sink_.touch(engine::TouchPhase::Began, e.finger, p);
                     break;
                 case K::Move:
-                    sink_.touch(engine::TouchPhase::Moved, p);
+                    sink_.touch(engine::TouchPhase::Moved, e.finger, p);
                     break;
                 case K::Up:
-                    sink_.touch(engine::TouchPhase::Ended, p);
+                    sink_.touch(engine::TouchPhase::Ended, e.finger, p);
                     break;
                 case K::KeyBack:
                     sink_.backKey();
@@ -228,16 +250,16 @@ public:
                         return false;
                     }
                     const engine::Vec2 c = t->centre();
-                    sink_.touch(engine::TouchPhase::Began, c);
-                    sink_.touch(engine::TouchPhase::Ended, c);
+                    sink_.touch(engine::TouchPhase::Began, 0, c);
+                    sink_.touch(engine::TouchPhase::Ended, 0, c);
                     break;
                 }
             }
         }
         if (bot_) {
             for (const BotAction& a : bot_->act(frame)) {
-                sink_.touch(engine::TouchPhase::Began, a.point);
-                sink_.touch(engine::TouchPhase::Ended, a.point);
+                sink_.touch(engine::TouchPhase::Began, 0, a.point);
+                sink_.touch(engine::TouchPhase::Ended, 0, a.point);
             }
         }
         return true;
@@ -348,7 +370,6 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
         engine::sdl::shutdownMedia();
         return kExitLaunchFailed;
     }
-    engine::NullRenderer null;
     std::unique_ptr<engine::sdl::SdlOffscreen> target;
     int status = kExitOk;
     std::int64_t frame = 0;
@@ -370,14 +391,14 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
         }
         auto due = shots.find(f);
         if (due != shots.end()) {
-            // This frame is drawn for real; all others go to the null renderer.
+            // This frame is drawn for real; all others are run without drawing.
             if (!target)
                 target = engine::sdl::SdlOffscreen::create(kShotWidth, kShotHeight,
                                                            director.designSize());
             if (!target) {
                 fail("no off-screen target for screenshots");
                 status = kExitScreenshot;
-                director.frame(director.frameInterval(), null);
+                director.frameUndrawn(director.frameInterval());
             } else {
                 target->beginFrame();
                 director.frame(director.frameInterval(), target->renderer());
@@ -385,7 +406,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
                 shots.erase(due);
             }
         } else {
-            director.frame(director.frameInterval(), null);
+            director.frameUndrawn(director.frameInterval());
         }
         frame = f;
         state.afterFrame(frame);
@@ -404,7 +425,7 @@ int runHeadless(engine::Application& app, const Options& options, const Script& 
     }
     target.reset();
     // One more frame lets an ended director tear its scene down.
-    if (director.hasEnded()) director.frame(director.frameInterval(), null);
+    if (director.hasEnded()) director.frameUndrawn(director.frameInterval());
     engine::sdl::shutdownMedia();
     return status;
 }
@@ -444,8 +465,8 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
         }
     };
     d.onInput = [&](std::int64_t step, engine::sdl::DesktopOptions::InputKind kind,
-                    const engine::Vec2& p) {
-        recorder.write(step, kind, p);
+                    const engine::Vec2& p, int touchId) {
+        recorder.write(step, kind, p, touchId);
         (void)state;
     };
     // DEMONSKY_FRAME_LOG=FILE: one line a presented frame, for bench/first_frame.py and the

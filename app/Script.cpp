@@ -92,6 +92,14 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
             return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame));
         if (w.size() < 2) return fail("a frame number needs an event after it");
         const std::string& verb = w[1];
+        // A touch may end in `finger N`: the touch it belongs to (0 when not named).
+        const bool touch = verb == "tap" || verb == "down" || verb == "move" || verb == "up";
+        if (touch && w.size() >= 4 && w[w.size() - 2] == "finger") {
+            if (!parseInteger(w.back(), 0, kMaxScriptFinger, n))
+                return fail("finger takes a number from 0 to " + std::to_string(kMaxScriptFinger));
+            e.finger = static_cast<int>(n);
+            w.resize(w.size() - 2);
+        }
         const std::size_t args = w.size() - 2;
         auto point = [&](std::size_t at) {
             if (!toCoord(w[at], e.x) || !toCoord(w[at + 1], e.y)) return false;
@@ -149,7 +157,10 @@ bool checkScriptFrames(const Script& script, std::int64_t frames, std::string& e
     return true;
 }
 
-std::string formatEvent(const ScriptEvent& e) {
+namespace {
+
+// The event's line without the finger.
+std::string actionLine(const ScriptEvent& e) {
     char buf[96];
     const long long f = static_cast<long long>(e.frame);
     switch (e.kind) {
@@ -179,6 +190,17 @@ std::string formatEvent(const ScriptEvent& e) {
             return std::to_string(f) + " foreground";
     }
     return std::string();
+}
+
+}  // namespace
+
+std::string formatEvent(const ScriptEvent& e) {
+    std::string line = actionLine(e);
+    const bool touch = e.kind == ScriptEvent::Kind::Tap || e.kind == ScriptEvent::Kind::Down ||
+                       e.kind == ScriptEvent::Kind::Move || e.kind == ScriptEvent::Kind::Up;
+    // One finger's recordings read as they always did.
+    if (touch && e.finger != 0) line += " finger " + std::to_string(e.finger);
+    return line;
 }
 
 }  // namespace runner

@@ -15,6 +15,9 @@ struct ScriptEvent {
     // Design point (origin lower left); a tap without one is at the centre of the canvas.
     bool hasPoint = false;
     float x = 0, y = 0;
+    // tap, down, move and up: which touch (`finger N` at the end of the line). 0, the
+    // default, is the mouse or the only finger; a multi-touch recording names the others.
+    int finger = 0;
     // press NAME [TAG]: a widget or menu item by name, or by tag when the name is a number
     // and no widget has that name.
     std::string name;
@@ -37,8 +40,11 @@ struct Script {
 // No script line may be later than a day of play at 60 frames a second: a frame number past
 // it is a typo or a damaged file, not a plan.
 constexpr std::int64_t kMaxScriptFrame = 24LL * 60 * 60 * 60;
+// Touch ids a script may name: the mouse (0) and fingers from 1, far more than any hand.
+constexpr int kMaxScriptFinger = 99;
 
-// Parses a script: one event per line, `#` starts a comment, blank lines are skipped. A
+// Parses a script: one event per line, `#` starts a comment, blank lines are skipped. A touch
+// line may end in `finger N` (see ScriptEvent::finger). A
 // first line `seed N` seeds the run; a `start battle[:ID]` line before the first event
 // starts the run in a battle, as --start does. On a bad line returns false with `error` naming the
 // line ("line 3: ..."). Touches nothing but its arguments.

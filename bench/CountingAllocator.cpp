@@ -50,6 +50,11 @@ void start() {
 
 Counts stop() {
     counting = false;
+    if (traceWanted()) {
+        // Closes the window's stacks, so one frame's allocations can be told from the next.
+        static const char kEnd[] = "--- window ends\n";
+        (void)!write(2, kEnd, sizeof kEnd - 1);
+    }
     return counts;
 }
 

@@ -230,6 +230,10 @@ Transform2D Armature::getBoneTransform(const std::string& boneName) const {
     return i < 0 ? Transform2D::identity() : bones_[static_cast<std::size_t>(i)].toArmature;
 }
 
+void Armature::drawSkipped() {
+    if (holdFrames_ > 0) --holdFrames_;
+}
+
 void Armature::draw(Renderer& renderer, const Transform2D& toWorld) {
     const float nodeAlpha = getDisplayedOpacity() / 255.0f;
     const Rgb tint = getDisplayedColor();

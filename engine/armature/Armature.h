@@ -100,6 +100,8 @@ public:
 
 protected:
     explicit Armature(ArmatureData* data);
+    // A held pose counts undrawn frames as drawn ones.
+    void drawSkipped() override;
 
 private:
     struct BoneState {

@@ -137,6 +137,13 @@ private:
     std::vector<std::shared_ptr<TouchEntry>> touch_;
     std::vector<std::shared_ptr<KeyEntry>> keys_;
     std::vector<Queued> queue_;
+    // Kept from frame to frame, so a finger moving every frame allocates nothing: the queue's
+    // second buffer (the queue swaps with it to be delivered), and the lists a touch's
+    // claimants are copied into while they are told (one per dispatch in progress).
+    std::vector<Queued> spareQueue_;
+    std::vector<std::vector<std::shared_ptr<TouchEntry>>> spareLists_;
+    std::vector<std::shared_ptr<TouchEntry>> takeList();
+    void giveBack(std::vector<std::shared_ptr<TouchEntry>>&& list);
     std::uint64_t nextSerial_ = 1;
     // Fingers down, in the order they came down (few at once: a vector beats a map).
     std::vector<ActiveTouch> active_;

@@ -148,8 +148,10 @@ void InputDispatcher::queueKey(int key, bool pressed) {
 }
 
 void InputDispatcher::deliverQueued() {
-    // Input queued by a handler belongs to the next frame.
-    std::vector<Queued> events;
+    // Input queued by a handler belongs to the next frame: it goes into the spare buffer,
+    // swapped in as the queue while this frame's events are delivered.
+    std::vector<Queued> events = std::move(spareQueue_);
+    events.clear();
     events.swap(queue_);
     for (const auto& q : events) {
         if (q.isKey) {
@@ -158,6 +160,22 @@ void InputDispatcher::deliverQueued() {
             dispatchTouch(q.phase, q.id, q.point);
         }
     }
+    events.clear();
+    // A delivery from inside a handler may have left its own buffer: keep the larger.
+    if (events.capacity() > spareQueue_.capacity()) spareQueue_ = std::move(events);
+}
+
+std::vector<std::shared_ptr<InputDispatcher::TouchEntry>> InputDispatcher::takeList() {
+    if (spareLists_.empty()) return {};
+    std::vector<std::shared_ptr<TouchEntry>> list = std::move(spareLists_.back());
+    spareLists_.pop_back();
+    return list;
+}
+
+void InputDispatcher::giveBack(std::vector<std::shared_ptr<TouchEntry>>&& list) {
+    // Emptied before it is kept: an entry held here would keep its listener alive.
+    list.clear();
+    spareLists_.push_back(std::move(list));
 }
 
 void InputDispatcher::refreshDrawOrder() {
@@ -225,12 +243,13 @@ void InputDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& p) {
     it->touch.previousLocation = it->touch.location;
     it->touch.location = p;
     const Touch touch = it->touch;
-    std::vector<std::shared_ptr<TouchEntry>> targets;
+    // A copy: handlers may end this touch, begin others or remove listeners meanwhile.
+    std::vector<std::shared_ptr<TouchEntry>> targets = takeList();
     if (phase != TouchPhase::Moved) {
         targets.swap(it->claimants);
         active_.erase(it);
     } else {
-        targets = it->claimants;
+        targets.assign(it->claimants.begin(), it->claimants.end());
     }
     for (const auto& e : targets) {
         if (!e->alive || !hears(e->node)) continue;
@@ -243,6 +262,7 @@ void InputDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& p) {
             call(touch);
         }
     }
+    giveBack(std::move(targets));
 }
 
 void InputDispatcher::dispatchKey(int key, bool pressed) {
@@ -269,6 +289,8 @@ void InputDispatcher::reset() {
     std::vector<ActiveTouch> fingers;
     fingers.swap(active_);
     queue_.clear();
+    spareQueue_.clear();
+    spareLists_.clear();
 }
 
 }  // namespace engine

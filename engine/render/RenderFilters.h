@@ -9,6 +9,21 @@ namespace engine {
 // Renderers that pass everything on to another one with a change made on the way. They
 // only ever touch what is drawn, never a node, so the game's rules see nothing of them.
 
+// The vertex buffer a filter rewrites what it passes on into. Filters live for one visit (one
+// per flashing or ghosted node, one for the shake), so the buffers are lent and kept for the
+// next filter instead: a steady frame allocates nothing. Drawing is single-threaded.
+class ScratchVertices {
+public:
+    ScratchVertices();
+    ~ScratchVertices();
+    ScratchVertices(const ScratchVertices&) = delete;
+    ScratchVertices& operator=(const ScratchVertices&) = delete;
+    std::vector<Vertex>& get() { return buffer_; }
+
+private:
+    std::vector<Vertex> buffer_;
+};
+
 // Moves (and scales) every vertex and clip rectangle: the camera shake is drawn through it.
 class TransformRenderer : public Renderer {
 public:
@@ -23,7 +38,7 @@ public:
 private:
     Renderer& inner_;
     Transform2D transform_;
-    std::vector<Vertex> scratch_;
+    ScratchVertices scratch_;
 };
 
 // Draws through with every vertex's alpha scaled by `alpha` (0..1) and, when `additive`,
@@ -42,7 +57,7 @@ private:
     Renderer& inner_;
     float alpha_;
     bool additive_;
-    std::vector<Vertex> scratch_;
+    ScratchVertices scratch_;
 };
 
 }  // namespace engine

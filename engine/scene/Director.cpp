@@ -127,6 +127,14 @@ void Director::setFrameInterval(float seconds) {
 }
 
 void Director::frame(float dt, Renderer& renderer) {
+    runFrame(dt, &renderer);
+}
+
+void Director::frameUndrawn(float dt) {
+    runFrame(dt, nullptr);
+}
+
+void Director::runFrame(float dt, Renderer* renderer) {
     // Ending is not running the loop: a game closed while in the background still leaves
     // its scene properly instead of being cut off with the whole tree alive.
     if (ended_) {
@@ -143,11 +151,13 @@ void Director::frame(float dt, Renderer& renderer) {
     if (running_ && !ended_) {
         // The shake is the camera's, not the nodes': positions the rules read stay put.
         Juice& juice = Juice::shared();
-        if (juice.isShaking()) {
-            TransformRenderer camera(renderer, juice.cameraTransform(designSize_));
+        if (!renderer) {
+            running_->visitUndrawn();
+        } else if (juice.isShaking()) {
+            TransformRenderer camera(*renderer, juice.cameraTransform(designSize_));
             running_->visit(camera, Transform2D::identity());
         } else {
-            running_->visit(renderer, Transform2D::identity());
+            running_->visit(*renderer, Transform2D::identity());
         }
         juice.advance(dt);
     }

@@ -70,6 +70,10 @@ public:
     float frameInterval() const { return frameInterval_; }
 
     void frame(float dt, Renderer& renderer);
+    // A frame nobody sees (headless runs, steps caught up between two drawn frames): the same
+    // frame with step 5 walking the scene without drawing (Node::visitUndrawn), so what the
+    // rules read and the next frame drawn are as they would have been.
+    void frameUndrawn(float dt);
     std::uint64_t frameCount() const { return frameCount_; }
 
     // Caches of the folders above the scene (armature data) hand in their purge here: at
@@ -91,6 +95,7 @@ private:
     Director() = default;
     std::vector<std::function<void()>> sceneSwitchPurges_;
     void switchScene();
+    void runFrame(float dt, Renderer* renderer);
     void tearDownScenes();
 
     Retained<Scene> running_;

@@ -433,6 +433,28 @@ void Node::visitTree(Renderer& renderer, const Transform2D& parentToWorld) {
 
 void Node::draw(Renderer&, const Transform2D&) {}
 
+void Node::visitUndrawn() {
+    if (!visible_) {
+        if (ghostOpacity_ != 0) visitTreeUndrawn();
+        return;
+    }
+    visitTreeUndrawn();
+    if (flashFrames_ > 0) {
+        visitTreeUndrawn();
+        visitTreeUndrawn();
+        --flashFrames_;
+    }
+}
+
+void Node::visitTreeUndrawn() {
+    std::size_t i = 0;
+    const std::size_t n = children_.size();
+    for (; i < n && children_[i]->localZ_ < 0; ++i) children_[i]->visitUndrawn();
+    visitOrder_ = ++g_visit;
+    drawSkipped();
+    for (; i < n; ++i) children_[i]->visitUndrawn();
+}
+
 void Node::refreshVisitOrder() {
     if (!visible_) return;
     std::size_t i = 0;

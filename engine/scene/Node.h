@@ -171,6 +171,11 @@ public:
     // Input arriving before that draw (a pop-up opened earlier in the same frame) must already
     // rank the new nodes on top. Mirrors visit(); overrides of visit must keep its order.
     void refreshVisitOrder();
+    // A frame nobody sees (headless runs, catch-up steps): everything a visit does but the
+    // drawing. The sub-tree is numbered as the visit would number it, and the feedback that
+    // counts drawn frames (flashes, held poses) counts this one too, so the next frame that is
+    // drawn looks as if every frame had been. Mirrors visit(), ghosts and flashes included.
+    void visitUndrawn();
 
     // ---- presentation-only feedback (nothing here changes what the rules read) ---------
     // Draws this sub-tree again, additively, over itself on the next `frames` drawn frames at
@@ -187,16 +192,26 @@ protected:
     virtual void onChildAdded(Node*) {}
     // Geometry changed: drop the cached transform. Overrides call the base.
     virtual void onTransformChanged() { transformDirty_ = true; }
+    // What draw() changes on this node besides the picture, done for a frame not drawn
+    // (see visitUndrawn). Nothing by default.
+    virtual void drawSkipped() {}
 
 private:
     void setParent(Node* p) { parent_ = p; }
     void insertChild(Node* child, int localZ);
     void applyPauseState();
     void visitTree(Renderer& renderer, const Transform2D& parentToWorld);
+    void visitTreeUndrawn();
 
+    // What every frame's walk of the tree reads (visit, visitUndrawn), together at the front
+    // of the node: the walk reads one or two cache lines of each node instead of three.
+    int localZ_ = 0;
+    bool visible_ = true;
+    std::uint8_t ghostOpacity_ = 0;
+    int flashFrames_ = 0;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // retained, kept sorted by (z, arrival)
-    int localZ_ = 0;
+    std::uint64_t visitOrder_ = 0;
     std::uint64_t arrival_ = 0;
     int tag_ = -1;
     std::string name_;
@@ -207,7 +222,6 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    bool visible_ = true;
     std::uint8_t opacity_ = 255;
     Rgb color_;
     bool cascadeOpacity_ = false;
@@ -217,12 +231,9 @@ private:
     bool paused_ = false;
     mutable bool transformDirty_ = true;
     mutable Transform2D transform_;
-    std::uint64_t visitOrder_ = 0;
-    int flashFrames_ = 0;
     int flashTotal_ = 0;
     float flashStrength_ = 0;
     bool flashFade_ = false;
-    std::uint8_t ghostOpacity_ = 0;
 };
 
 // Construct-init-autorelease, the common shape of every create().

@@ -193,3 +193,73 @@ TEST_F(JuiceTest, BurstDrawsNothingFromTheSharedGeneratorAndRemovesItself) {
 }
 
 }  // namespace
+
+TEST_F(JuiceTest, AnUndrawnFrameWalksAsTheDrawnOneAndCountsTheFeedbackDown) {
+    // A frame nobody sees numbers the same nodes in the same order (a flash's three passes, a
+    // ghost's sub-tree, nothing of a plain hidden one) and counts flashes and held poses down,
+    // so the next frame drawn is the one every frame drawn would have given.
+    ASSERT_TRUE(ArmatureDataCache::shared().addFile("armature/tester.ExportJson"));
+    Node* flashed = Node::create();
+    Sprite* inFlash = Sprite::create("armature/body.png");
+    flashed->addChild(inFlash);
+    Node* ghost = Node::create();
+    Sprite* inGhost = Sprite::create("armature/body.png");
+    ghost->addChild(inGhost);
+    ghost->setVisible(false);
+    ghost->setGhostOpacity(90);
+    Node* hidden = Node::create();
+    Sprite* inHidden = Sprite::create("armature/body.png");
+    hidden->addChild(inHidden, -1);
+    hidden->setVisible(false);
+    Armature* held = Armature::create("tester");
+    Armature* free = Armature::create("tester");
+    for (Armature* a : {held, free}) a->getAnimation()->play("swing");
+    scene_->addChild(hidden);
+    scene_->addChild(flashed, 2);
+    scene_->addChild(ghost, -3);
+    scene_->addChild(held);
+    scene_->addChild(free);
+    const std::vector<Node*> nodes = {scene_,  sprite_, flashed,  inFlash, ghost,
+                                      inGhost, hidden,  inHidden, held,    free};
+    frame();
+    auto orders = [&] {
+        std::vector<std::uint64_t> o;
+        for (Node* n : nodes) o.push_back(n->getVisitOrder());
+        return o;
+    };
+    // The same frame twice, drawn then not: every node numbered moves on by the same count.
+    std::vector<std::vector<std::uint64_t>> seen;
+    for (bool drawn : {true, false}) {
+        flashed->setFlash(1);
+        held->holdPose(2);
+        const auto before = orders();
+        if (drawn) {
+            frame();
+        } else {
+            Director::shared().frameUndrawn(1.0f / 60.0f);
+        }
+        EXPECT_EQ(flashed->getFlashFrames(), 0) << drawn;
+        EXPECT_TRUE(held->isPoseHeld()) << drawn;
+        const auto after = orders();
+        std::vector<std::uint64_t> moved;
+        for (std::size_t i = 0; i < nodes.size(); ++i) moved.push_back(after[i] - before[i]);
+        seen.push_back(moved);
+        if (drawn)
+            frame();  // the held pose's second frame
+        else
+            Director::shared().frameUndrawn(1.0f / 60.0f);
+        EXPECT_FALSE(held->isPoseHeld()) << drawn;
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[1][6], 0u) << "the hidden node is not numbered";
+    EXPECT_EQ(seen[1][7], 0u);
+    EXPECT_GT(seen[1][5], 0u) << "the ghost's sub-tree is";
+    // After undrawn frames the picture is the one of a run drawn throughout: the held armature
+    // shows the pose of the free one.
+    // Calls: the ghost's sprite, the fixture's sprite, the held armature's body and arm, the
+    // free one's, then the flashed sprite.
+    const auto calls = frame();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[3].vertices[0].x, calls[5].vertices[0].x);
+    EXPECT_EQ(calls[3].vertices[0].y, calls[5].vertices[0].y);
+}

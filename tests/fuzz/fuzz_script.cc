@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < back.events.size(); ++i) {
         const runner::ScriptEvent &a = script.events[i], &b = back.events[i];
         if (a.frame != b.frame || a.kind != b.kind || a.hasPoint != b.hasPoint || a.x != b.x ||
-            a.y != b.y || a.name != b.name || a.hasTag != b.hasTag || a.tag != b.tag)
+            a.y != b.y || a.finger != b.finger || a.name != b.name || a.hasTag != b.hasTag ||
+            a.tag != b.tag)
             __builtin_trap();
     }
     return 0;

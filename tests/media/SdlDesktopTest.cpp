@@ -192,8 +192,8 @@ TEST(SdlInputMapper, EveryFingerAndTheMouseAreTouchesOfTheirOwn) {
     Director::shared().setFrameSize(Size(320, 480));  // half the design size
     TouchLog log(scene);
     sdl::InputMapper in;
-    std::vector<TouchPhase> reported;  // what a recording of one touch gets
-    in.onTouch = [&](TouchPhase phase, const Vec2&) { reported.push_back(phase); };
+    std::vector<std::pair<TouchPhase, int>> reported;  // what a recording gets
+    in.onTouch = [&](TouchPhase phase, int id, const Vec2&) { reported.emplace_back(phase, id); };
 
     in.fingerDown(7, Vec2(0.5f, 0.5f));
     in.fingerDown(8, Vec2(0.1f, 0.1f));  // a second finger while the first is down
@@ -227,9 +227,12 @@ TEST(SdlInputMapper, EveryFingerAndTheMouseAreTouchesOfTheirOwn) {
         EXPECT_NEAR(log.events[i].second.x, want[i].at.x, 1e-3) << i;
         EXPECT_NEAR(log.events[i].second.y, want[i].at.y, 1e-3) << i;
     }
-    // Only the finger that came down first on an empty screen is recorded, and the cancel
-    // is not (it comes with going to the background).
-    EXPECT_EQ(reported, (std::vector<P>{P::Began, P::Moved, P::Ended}));
+    // Every touch is recorded with its id, the cancels not (they come with going to the
+    // background, which is recorded instead).
+    std::vector<std::pair<P, int>> wantReported;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i].phase != P::Cancelled) wantReported.emplace_back(want[i].phase, want[i].id);
+    EXPECT_EQ(reported, wantReported);
     Director::shared().setFrameSize(Size(640, 960));
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -150,6 +151,9 @@ TEST_F(Runner, BadFlagsAndScriptsStopWithOneClearLine) {
         {"--headless --script S", "seed 1\nstart battle:9\n", 4,
          "line 2: 'start' takes battle or battle:ID"},
         {"--headless --script S", "5 down 10\n", 4, "line 1: down needs X Y"},
+        {"--headless --script S", "5 down 10 20 finger 100\n", 4,
+         "line 1: finger takes a number from 0 to 99"},
+        {"--headless --script S", "5 up finger 2\n", 4, "line 1: up needs X Y"},
         {"--headless --script S", "0 tap\n", 4, "line 1: expected a frame number"},
         {"--headless --script S", "5 key home\n", 4, "line 1: the only key is 'key back'"},
         {"--headless --script S", "5 tap 1 nan\n", 4, "line 1: tap X Y needs two numbers"},
@@ -405,6 +409,46 @@ TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     EXPECT_EQ(a, b);
     EXPECT_GT(a["sound"]["effectsPlayed"].get<int>(), 0);
     EXPECT_EQ(a["battle"]["state"], "GameStateRun");
+}
+
+TEST_F(Runner, ATwoFingerRunRecordedInTheWindowReplaysHeadlessToTheSameStates) {
+    // A thumb held on the screen while another finger taps, as on a phone: the battle hears
+    // every finger, so the record must keep each one with its id for the replay to fly the
+    // same jumps. Fingers go through the window as touch-screen events.
+    writeFile(path("fingers.txt"),
+              "seed 5\n20 tap\n40 down 200 300 finger 1\n50 down 420 520 finger 2\n"
+              "53 up 420 520 finger 2\n60 move 230 330 finger 1\n70 down 430 540 finger 2\n"
+              "74 move 440 560 finger 2\n76 up 440 560 finger 2\n90 tap 320 600\n"
+              "100 down 400 400 finger 2\n104 up 400 400 finger 2\n130 up 230 330 finger 1\n"
+              "160 down 300 300 finger 1\n165 down 350 350 finger 2\n170 up 350 350 finger 2\n"
+              "175 up 300 300 finger 1\n");
+    Outcome window = run("--start battle:1 --script '" + path("fingers.txt") + "' --record '" +
+                             path("rec.txt") + "' --frames 240 --state-every 10 --state '" +
+                             path("window.jsonl") + "'" + data("dw"),
+                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(window.status, 0) << window.output;
+    const std::string record = readFile(path("rec.txt"));
+    EXPECT_NE(record.find(" down 420 520 finger 2\n"), std::string::npos) << record;
+    EXPECT_NE(record.find(" move 230 330 finger 1\n"), std::string::npos) << record;
+
+    auto replay = [&](const std::string& script, const std::string& name) {
+        const Outcome r = run("--headless --script '" + script + "' --frames 240 --state-every 10" +
+                              " --state '" + path(name) + "'" + data("d" + name));
+        EXPECT_EQ(r.status, 0) << r.output;
+        return readFile(path(name));
+    };
+    const std::string states = readFile(path("window.jsonl"));
+    ASSERT_EQ(std::count(states.begin(), states.end(), '\n'), 24) << states;
+    EXPECT_EQ(replay(path("rec.txt"), "replay.jsonl"), states);
+
+    // Without the second finger (what a record of the first finger alone kept) the run is
+    // another one: the second finger's taps are jumps.
+    std::istringstream lines(record);
+    std::string firstOnly;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" finger 2") == std::string::npos) firstOnly += line + "\n";
+    writeFile(path("first.txt"), firstOnly);
+    EXPECT_NE(replay(path("first.txt"), "first.jsonl"), states);
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ private:
     // Steps run so far; input handled now is delivered in step steps_ + 1.
     std::int64_t steps_ = 0;
     void step(Renderer& renderer);
-    void report(DesktopOptions::InputKind kind, const Vec2& p = Vec2()) {
-        if (options_.onInput) options_.onInput(steps_ + 1, kind, p);
+    void report(DesktopOptions::InputKind kind, const Vec2& p = Vec2(), int touchId = 0) {
+        if (options_.onInput) options_.onInput(steps_ + 1, kind, p, touchId);
     }
 };
 
@@ -275,12 +275,12 @@ int Desktop::run() {
     // every page the decoders write between that fork and the helper's exec is copied.
     app_.willLaunch();
     if (!openRenderer()) return 2;
-    input_.onTouch = [this](TouchPhase phase, const Vec2& p) {
+    input_.onTouch = [this](TouchPhase phase, int id, const Vec2& p) {
         using K = DesktopOptions::InputKind;
         report(phase == TouchPhase::Began   ? K::Down
                : phase == TouchPhase::Moved ? K::Move
                                             : K::Up,
-               p);
+               p, id);
     };
     input_.onBackKey = [this](bool pressed) {
         if (!pressed) report(DesktopOptions::InputKind::Back);
@@ -400,12 +400,26 @@ int Desktop::run() {
 
 }  // namespace
 
-bool postTouch(TouchPhase phase, const Vec2& designPoint) {
+bool postTouch(TouchPhase phase, const Vec2& designPoint, int finger) {
     const Uint32 id = runningWindow.load();
     if (id == 0) return false;
     const Vec2 w = Director::shared().designToFrame(designPoint);
     SDL_Event e;
     SDL_zero(e);
+    if (finger > 0) {
+        // A touch screen reports fingers normalised over the window.
+        const Size& frame = Director::shared().frameSize();
+        e.type = phase == TouchPhase::Began   ? SDL_FINGERDOWN
+                 : phase == TouchPhase::Moved ? SDL_FINGERMOTION
+                                              : SDL_FINGERUP;
+        e.tfinger.windowID = id;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = frame.width > 0 ? w.x / frame.width : 0;
+        e.tfinger.y = frame.height > 0 ? w.y / frame.height : 0;
+        e.tfinger.pressure = phase == TouchPhase::Ended ? 0.0f : 1.0f;
+        return SDL_PushEvent(&e) == 1;
+    }
     if (phase == TouchPhase::Moved) {
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = id;

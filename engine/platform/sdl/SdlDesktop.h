@@ -47,10 +47,11 @@ struct DesktopOptions {
     // script player and the autopilot).
     std::function<void(std::int64_t step)> beforeStep;
     // Every input the game receives from the window, with the step it is delivered in
-    // (recording): touches with their design point, the back key's release, and the trips
-    // to the background and back.
+    // (recording): every touch with its id and design point, the back key's release, and the
+    // trips to the background and back (touch id 0 for those).
     enum class InputKind { Down, Move, Up, Back, Background, Foreground };
-    std::function<void(std::int64_t step, InputKind kind, const Vec2& designPoint)> onInput;
+    std::function<void(std::int64_t step, InputKind kind, const Vec2& designPoint, int touchId)>
+        onInput;
     // Replaces the audio backend the window would install with what this returns when given
     // it (automation: a counting wrapper). Called once, before the app launches. The backend
     // given keeps the game's requests until the first frame has been presented, then opens
@@ -64,7 +65,7 @@ struct DesktopOptions {
 };
 
 // Runs the game in a desktop window: the design canvas stretched over the whole window
-// (exact fit), the mouse and the first finger as the touch, Escape as the back key, F11 for
+// (exact fit), the mouse and each finger as touches of their own, Escape as the back key, F11 for
 // full screen, minimising or losing focus as going to the background. The simulation steps
 // at the director's frame interval whatever the display's refresh; each pass of the loop
 // draws once. Returns the process exit code: 0 on a normal end, 1 when the app fails to
@@ -81,8 +82,9 @@ bool postWindowChange(WindowChange change);
 
 // Automation: queues the mouse event a player's click at `designPoint` would make (Began =
 // button down, Moved = motion with the button held, Ended = button up), so it goes through
-// the window's whole input path. False when no desktop loop is running.
-bool postTouch(TouchPhase phase, const Vec2& designPoint);
+// the window's whole input path; `finger` 1 or more queues that touch-screen finger's event
+// instead (the window numbers fingers itself, from 1). False when no desktop loop is running.
+bool postTouch(TouchPhase phase, const Vec2& designPoint, int finger = 0);
 // Queues a press and release of Escape (the back key).
 bool postBackKey();
 

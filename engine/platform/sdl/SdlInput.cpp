@@ -60,7 +60,7 @@ InputMapper::Down* InputMapper::find(std::int64_t source) {
 
 void InputMapper::begin(std::int64_t source, int id, const Vec2& p) {
     if (find(source)) return;  // a second down without an up: the first one stands
-    down_.push_back(Down{source, id, p, down_.empty()});
+    down_.push_back(Down{source, id, p});
     queue(TouchPhase::Began, down_.back());
 }
 
@@ -122,7 +122,7 @@ void InputMapper::fingerUp(std::int64_t finger, const Vec2& n) {
 
 void InputMapper::queue(TouchPhase phase, const Down& d) {
     InputDispatcher::shared().queueTouch(phase, d.id, d.last);
-    if (onTouch && d.primary) onTouch(phase, d.last);
+    if (onTouch) onTouch(phase, d.id, d.last);
 }
 
 void InputMapper::backKey(bool pressed) {

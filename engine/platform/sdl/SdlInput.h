@@ -35,11 +35,10 @@ public:
 
     bool isTouchDown() const { return !down_.empty(); }
 
-    // Told of the primary touch's phases (the one that began with no other down, as a
-    // recording of one touch holds them) and of back-key changes as they are queued for the
-    // game, with the design point the game gets. A cancel is not reported: it only ever
-    // comes with going to the background.
-    std::function<void(TouchPhase phase, const Vec2& designPoint)> onTouch;
+    // Told of every touch's phases (recording) and of back-key changes as they are queued for
+    // the game, with the touch's id and the design point the game gets. A cancel is not
+    // reported: it only ever comes with going to the background.
+    std::function<void(TouchPhase phase, int id, const Vec2& designPoint)> onTouch;
     std::function<void(bool pressed)> onBackKey;
 
 private:
@@ -47,7 +46,6 @@ private:
         std::int64_t source;  // kMouse or the SDL finger id
         int id;               // the engine's touch id
         Vec2 last;            // design point
-        bool primary;
     };
     static constexpr std::int64_t kMouse = -1;
     Vec2 fromNormalised(const Vec2& n) const;
