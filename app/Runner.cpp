@@ -446,6 +446,7 @@ int runWindow(engine::Application& app, const Options& options, const Script& sc
     }
     engine::sdl::DesktopOptions d;
     d.title = AppDelegate::kGameName;
+    d.program = "demon-sky";
     d.fullscreen = options.fullscreen;
     d.iconPath = "data/imgs/app_icon.png";
     d.maxSteps = options.frames;

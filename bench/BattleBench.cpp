@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/sdl/SdlMedia.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/render/FillMeter.h"
 #include "engine/render/RenderFilters.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -287,6 +289,33 @@ void BM_HeaviestBattleFrameDrawRawSdl(benchmark::State& state) {
     state.counters["calls"] = double(capture.calls.size());
 }
 BENCHMARK(BM_HeaviestBattleFrameDrawRawSdl)->Unit(benchmark::kMicrosecond);
+
+// What a battle frame fills on the phone's drawing buffer (887 x 1920, a 390 x 844 page at 3
+// device pixels a point), opaque and blended, in screens: the browser's software WebGL is
+// fill-bound there. DEMONSKY_FILL_LAYERS=1 prints the frame's layers.
+void BM_BattleFrameFill(benchmark::State& state) {
+    HeavyBattle& b = HeavyBattle::shared();
+    if (!b.ready()) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    b.rebuild(20);
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    engine::FillMeter meter(engine::Director::shared().designSize(), 887, 1920);
+    for (auto _ : state) {
+        meter.reset();
+        scene->visit(meter, engine::Transform2D::identity());
+    }
+    const double screen = meter.screenPixels();
+    state.counters["opaque_screens"] = meter.opaquePixels() / screen;
+    state.counters["blended_screens"] = meter.blendedPixels() / screen;
+    if (std::getenv("DEMONSKY_FILL_LAYERS")) {
+        for (const auto& l : meter.layers())
+            std::fprintf(stderr, "%8.3f %8.3f %4zu %5zu  %s\n", l.opaquePixels / screen,
+                         l.blendedPixels / screen, l.calls, l.triangles, l.name.c_str());
+    }
+}
+BENCHMARK(BM_BattleFrameFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

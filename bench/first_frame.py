@@ -7,7 +7,9 @@ Each round starts, one after the other:
   - the game started in a battle (`--start battle:1`; its first battle frame),
 and takes the time from starting the process to the present of that frame returning
 (CLOCK_MONOTONIC, read by the programs themselves: the game through DEMONSKY_FRAME_LOG).
-Prints the medians and the ratios to the reference.
+Each program starts after a short pause: whatever started right after the reference's exit
+was measured 15-17 ms late, and the rounds always run the logo right after the reference. Prints the medians, the ratios to the reference per round and their range, and
+the load average before and after.
 
 Usage (a display is needed, e.g. Xvfb):
   DISPLAY=:15 bench/first_frame.py [--rounds N] BUILD_DIR
@@ -19,8 +21,13 @@ import sys
 import tempfile
 import time
 
+# Seconds each program waits for the display server and the machine to settle after the
+# last one's exit.
+SETTLE = 0.3
+
 
 def run_reference(binary, env):
+    time.sleep(SETTLE)
     start = time.monotonic() * 1e3
     p = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
     for line in p.stderr.splitlines():
@@ -30,6 +37,7 @@ def run_reference(binary, env):
 
 
 def run_game(binary, env, extra, want_scene):
+    time.sleep(SETTLE)
     with tempfile.TemporaryDirectory() as data:
         log = os.path.join(data, 'frames.log')
         env = dict(env, DEMONSKY_FRAME_LOG=log)
@@ -56,6 +64,7 @@ def main():
     game = os.path.join(build, 'app', 'demon-sky')
     reference = os.path.join(build, 'bench', 'first_present_reference')
     env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get('SDL_AUDIODRIVER', 'dummy'))
+    load_before = os.getloadavg()
     ref, logo, battle = [], [], []
     for _ in range(rounds):
         ref.append(run_reference(reference, env))
@@ -67,8 +76,10 @@ def main():
     for name, xs in (('logo', logo), ('first battle frame', battle)):
         m = statistics.median(xs)
         ratios = [x / y for x, y in zip(xs, ref)]
-        print('%s: median %.1f ms = %.2fx the reference (per round %s)' %
-              (name, m, m / r, ' '.join('%.2f' % q for q in ratios)))
+        print('%s: median %.1f ms = %.2fx the reference (per round %.2f-%.2f: %s)' %
+              (name, m, m / r, min(ratios), max(ratios), ' '.join('%.2f' % q for q in ratios)))
+    print('load average (1, 5, 15 min): before %s, after %s' %
+          ('/'.join('%.1f' % x for x in load_before), '/'.join('%.1f' % x for x in os.getloadavg())))
 
 
 if __name__ == '__main__':

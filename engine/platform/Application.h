@@ -7,9 +7,10 @@ namespace engine {
 class Application {
 public:
     virtual ~Application() = default;
-    // Called by the desktop window before it opens, with the picture decoder installed:
-    // start what can run beside the window's opening (decoding the first scene's pictures
-    // with TextureCache::decodeAhead). No scene exists yet; build none.
+    // Called by the desktop window once the display is connected, before the window and its
+    // renderer are made, with the picture decoder installed: start what can run beside that
+    // (decoding the first scene's pictures with TextureCache::decodeAhead). No scene exists yet;
+    // build none.
     virtual void willLaunch() {}
     // Set up the director and run the first scene. False aborts start-up.
     virtual bool didFinishLaunching() = 0;

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/EdgeBleed.h"
 #include "engine/render/PictureDecoder.h"
 
 namespace engine {
@@ -56,6 +57,19 @@ void Texture::setReleaseHook(std::function<void(std::uint64_t id)> hook) {
     releaseHook() = std::move(hook);
 }
 
+void Texture::setPreparedUpload(std::unique_ptr<std::vector<std::uint8_t>> bled) {
+    if (bled && bled->size() != pixels_.size()) return;  // not this picture's: bleed anew
+    uploadPrepared_ = true;
+    preparedUpload_ = std::move(bled);
+}
+
+bool Texture::takePreparedUpload(std::unique_ptr<std::vector<std::uint8_t>>& bled) const {
+    if (!uploadPrepared_) return false;
+    uploadPrepared_ = false;
+    bled = std::move(preparedUpload_);
+    return true;
+}
+
 std::vector<std::uint8_t> Texture::checkerPixels(int width, int height) {
     std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4);
     const int cell = 8;
@@ -76,7 +90,8 @@ std::vector<std::uint8_t> Texture::checkerPixels(int width, int height) {
 struct TextureCache::Ahead {};
 void TextureCache::decodeAhead(const std::vector<std::string>&) {}
 void TextureCache::stopDecodingAhead() {}
-bool TextureCache::takeAhead(const std::string&, int&, int&, std::vector<std::uint8_t>&, bool&) {
+bool TextureCache::takeAhead(const std::string&, int&, int&, std::vector<std::uint8_t>&, bool&,
+                             std::unique_ptr<std::vector<std::uint8_t>>&) {
     return false;
 }
 #else
@@ -85,6 +100,7 @@ struct TextureCache::Ahead {
         std::string fullPath;
         int w = 0, h = 0;
         std::vector<std::uint8_t> rgba;
+        std::unique_ptr<std::vector<std::uint8_t>> bled;
         bool ok = false;
         bool done = false;
     };
@@ -132,10 +148,15 @@ void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
                 int w = 0, h = 0;
                 std::vector<std::uint8_t> rgba;
                 const bool ok = decode(job->fullPath, w, h, rgba);
+                // What the renderer would do to it in the first frame, done here instead.
+                std::unique_ptr<std::vector<std::uint8_t>> bled;
+                if (ok && w > 0 && h > 0 && rgba.size() == std::size_t(w) * std::size_t(h) * 4)
+                    bled = bleedTransparentEdges(rgba, w, h);
                 std::lock_guard<std::mutex> lock(a->mutex);
                 job->w = w;
                 job->h = h;
                 job->rgba = std::move(rgba);
+                job->bled = std::move(bled);
                 job->ok = ok;
                 job->done = true;
                 a->finished.notify_all();
@@ -155,7 +176,8 @@ void TextureCache::stopDecodingAhead() {
 }
 
 bool TextureCache::takeAhead(const std::string& path, int& w, int& h,
-                             std::vector<std::uint8_t>& rgba, bool& ok) {
+                             std::vector<std::uint8_t>& rgba, bool& ok,
+                             std::unique_ptr<std::vector<std::uint8_t>>& bled) {
     if (!ahead_) return false;
     Ahead& a = *ahead_;
     std::unique_lock<std::mutex> lock(a.mutex);
@@ -165,6 +187,7 @@ bool TextureCache::takeAhead(const std::string& path, int& w, int& h,
     w = it->second.w;
     h = it->second.h;
     rgba = std::move(it->second.rgba);
+    bled = std::move(it->second.bled);
     ok = it->second.ok;
     a.jobs.erase(it);
     const bool allTaken = a.jobs.empty();
@@ -198,6 +221,8 @@ Texture* TextureCache::get(const std::string& path) {
 Texture* TextureCache::load(const std::string& path) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
+    std::unique_ptr<std::vector<std::uint8_t>> bled;
+    bool prepared = false;
     bool ok = false;
     if (path.empty()) {
         log("Picture with an empty path requested; showing a placeholder");
@@ -213,7 +238,8 @@ Texture* TextureCache::load(const std::string& path) {
     } else {
         // Decoded ahead (the file was found then), or read now.
         bool decoded = false;
-        bool found = takeAhead(path, w, h, rgba, decoded);
+        bool found = takeAhead(path, w, h, rgba, decoded, bled);
+        prepared = found;
         if (!found) {
             const std::string full = Files::shared().fullPath(path);
             found = Files::shared().fileExists(full);
@@ -236,6 +262,7 @@ Texture* TextureCache::load(const std::string& path) {
     Texture* t = nullptr;
     if (ok) {
         t = Texture::create(path, w, h, std::move(rgba));
+        if (prepared) t->setPreparedUpload(std::move(bled));
     } else {
         // Cached under the path so the log line appears once per picture.
         t = Texture::create(path, kPlaceholderSize, kPlaceholderSize,
@@ -272,6 +299,7 @@ void TextureCache::purge() {
     std::unordered_map<std::string, Entry> old;
     old.swap(textures_);
     queue_.clear();
+    decodedAhead_.clear();
     ahead_.reset();
 }
 
@@ -336,6 +364,8 @@ bool TextureCache::decodeFront() {
             return false;
         load(q.path);
         it = textures_.find(q.path);
+        // Bounded: nobody need be taking them.
+        if (decodedAhead_.size() < 1024) decodedAhead_.push_back(q.path);
     }
     it->second.lastUse = tick_ + 1;
     it->second.kept = it->second.kept || q.keep;
@@ -351,6 +381,12 @@ std::size_t TextureCache::decodeQueued(double maxSeconds) {
         if (spent.count() >= maxSeconds) break;
     }
     return queue_.size();
+}
+
+std::vector<std::string> TextureCache::takeDecodedAhead() {
+    std::vector<std::string> out;
+    out.swap(decodedAhead_);
+    return out;
 }
 
 void TextureCache::decodeAllQueued() {

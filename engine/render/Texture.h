@@ -35,6 +35,14 @@ public:
     // Called with the id of every texture as it is destroyed (the GPU copy can go too).
     static void setReleaseHook(std::function<void(std::uint64_t id)> hook);
 
+    // The pixels as a GPU renderer uploads them (transparent edges bled, EdgeBleed.h), worked
+    // out where the picture was decoded, off the main thread: `bled` null means they upload
+    // as they are. Handed out once, to the first renderer that uploads the picture, and
+    // freed then; false when none were prepared (or they were taken), and the renderer bleeds
+    // getPixels() itself. getPixels() never changes either way.
+    void setPreparedUpload(std::unique_ptr<std::vector<std::uint8_t>> bled);
+    bool takePreparedUpload(std::unique_ptr<std::vector<std::uint8_t>>& bled) const;
+
 private:
     Texture() = default;
     std::string path_;
@@ -42,6 +50,9 @@ private:
     std::vector<std::uint8_t> pixels_;
     bool placeholder_ = false;
     std::uint64_t id_ = 0;
+    // A cache for the first upload, not part of the picture: taking it is not a change.
+    mutable bool uploadPrepared_ = false;
+    mutable std::unique_ptr<std::vector<std::uint8_t>> preparedUpload_;
 };
 
 // Pictures by asset path, each decoded once for as long as it is cached. What a scene holds
@@ -93,12 +104,16 @@ public:
     // Decodes every queued picture now.
     void decodeAllQueued();
     std::size_t queuedCount() const { return queue_.size(); }
+    // The paths decodeQueued() has decoded since the last call, oldest first: a GPU backend
+    // sends them to the GPU during the frames before they are first drawn.
+    std::vector<std::string> takeDecodedAhead();
 
     // Starts decoding `paths` on a few threads of their own, while the caller goes on (the
     // desktop opens its window meanwhile); get() then takes a picture from there, waiting for
-    // it if it is not done yet. Paths are resolved now, so the search paths may change after.
-    // Where there are no threads (the browser build) it does nothing. The decoder must be
-    // safe to call from other threads.
+    // it if it is not done yet. The threads also prepare each picture's upload
+    // (Texture::takePreparedUpload), so the first frame bleeds no edges. Paths are resolved now, so
+    // the search paths may change after. Where there are no threads (the browser build) it does
+    // nothing. The decoder must be safe to call from other threads.
     void decodeAhead(const std::vector<std::string>& paths);
     // Lets the threads finish the picture each has in hand, starts no other, and waits for
     // them: whoever started decodeAhead() calls this before it lets the process end (a
@@ -138,9 +153,10 @@ private:
     TextureCache();
     ~TextureCache();
     Texture* load(const std::string& path);
-    // A picture decodeAhead() decoded, or false when it was not asked for there.
+    // A picture decodeAhead() decoded, with its pixels prepared for upload, or false when
+    // it was not asked for there.
     bool takeAhead(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& rgba,
-                   bool& ok);
+                   bool& ok, std::unique_ptr<std::vector<std::uint8_t>>& bled);
     static bool unused(const Entry& e);
     static std::size_t bytesOf(const Entry& e);
 
@@ -152,6 +168,7 @@ private:
     };
     bool decodeFront();
     std::vector<Queued> queue_;
+    std::vector<std::string> decodedAhead_;
     struct Ahead;
     std::unique_ptr<Ahead> ahead_;
     std::size_t budget_ = kDefaultBudget;

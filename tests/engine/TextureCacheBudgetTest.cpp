@@ -182,6 +182,37 @@ TEST_F(TextureCacheBudgetTest, PicturesDecodedAheadOnOtherThreadsAreTakenByGetOn
     for (const std::thread::id& id : threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
+// The threads also do what the first upload would (bleeding transparent edges), so the first
+// frame does not; the picture itself stays as decoded, and the prepared pixels go to one
+// upload only. Pictures decoded on the main thread prepare nothing.
+TEST_F(TextureCacheBudgetTest, PicturesDecodedAheadComePreparedForOneUpload) {
+    TextureCache& cache = TextureCache::shared();
+    // 2 x 1: an opaque red pixel beside a fully transparent one; c.png is opaque throughout.
+    const std::vector<std::uint8_t> edge = {255, 0, 0, 255, 0, 0, 0, 0};
+    cache.setDecoder([&](const std::string& path, int& w, int& h, std::vector<std::uint8_t>& px) {
+        w = 2;
+        h = 1;
+        px = edge;
+        if (path.find(kC) != std::string::npos) px[7] = 255;
+        return true;
+    });
+    cache.decodeAhead({kA, kC});
+    Texture* a = cache.get(kA);
+    EXPECT_EQ(a->getPixels(), edge);
+    std::unique_ptr<std::vector<std::uint8_t>> bled;
+    ASSERT_TRUE(a->takePreparedUpload(bled));
+    ASSERT_TRUE(bled);
+    EXPECT_EQ(*bled, (std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 0}));
+    EXPECT_FALSE(a->takePreparedUpload(bled)) << "handed out twice";
+
+    Texture* c = cache.get(kC);
+    ASSERT_TRUE(c->takePreparedUpload(bled));
+    EXPECT_FALSE(bled) << "an opaque picture uploads as it is";
+
+    Texture* d = cache.get(kD);
+    EXPECT_FALSE(d->takePreparedUpload(bled));
+}
+
 // Stopping waits for the picture each thread has in hand and starts no other: nothing is
 // still decoding once it returns (the window that cannot open returns at once, and a thread
 // left decoding while the process ends crashed it).

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -114,15 +116,48 @@ TEST(SdlDesktop, WithoutADisplaySaysSoInOneLineAndPointsToHeadless) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     RedApp app;
+    sdl::DesktopOptions options;
+    options.program = "demon-sky";
     ::testing::internal::CaptureStderr();
-    const int status = sdl::runDesktop(app);
+    const int status = sdl::runDesktop(app, options);
     const std::string said = ::testing::internal::GetCapturedStderr();
     if (!saved.empty()) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
 
     EXPECT_EQ(status, 2);
+    EXPECT_EQ(said.rfind("demon-sky: ", 0), 0u) << said;
     EXPECT_NE(said.find("--headless"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// The sound device opens only once the first frame is on the screen: what the game asks for
+// at launch is kept until then and handed over.
+TEST(SdlDesktop, SoundOpensAfterTheFirstPresentWithWhatTheGameAskedMeanwhile) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Harness fresh;
+    struct MusicApp : RedApp {
+        bool didFinishLaunching() override {
+            Audio::shared().playMusic("data/sound/none.mp3", true);
+            return RedApp::didFinishLaunching();
+        }
+    } app;
+    sdl::DesktopOptions options;
+    options.maxFrames = 2;
+    DeferredAudioBackend* deferred = nullptr;
+    options.wrapAudio = [&](std::unique_ptr<AudioBackend> given) {
+        deferred = dynamic_cast<DeferredAudioBackend*>(given.get());
+        return given;
+    };
+    std::vector<std::pair<bool, std::size_t>> atPresent;  // open?, requests kept
+    options.afterPresent = [&](std::int64_t, double) {
+        if (deferred) atPresent.push_back({deferred->isOpen(), deferred->keptCount()});
+    };
+    ASSERT_EQ(sdl::runDesktop(app, options), 0);
+    ASSERT_EQ(atPresent.size(), 2u);
+    EXPECT_FALSE(atPresent[0].first);
+    EXPECT_GE(atPresent[0].second, 1u);  // the music, with the volumes
+    EXPECT_TRUE(atPresent[1].first);
+    EXPECT_EQ(atPresent[1].second, 0u);
 }
 
 TEST(SdlHeadless, ScreenshotOfTheLastFrameNeedsNoDisplay) {

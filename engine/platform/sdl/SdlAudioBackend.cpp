@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "engine/audio/SoundCheck.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/sdl/SdlMixerLibrary.h"
 
 namespace engine::sdl {
 
@@ -52,16 +52,18 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlAudioBackend::create() {
+    const SdlMixerLibrary* mix = SdlMixerLibrary::get();
+    if (!mix) return std::make_unique<RecordingAudioBackend>();
     std::string failure;
     {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
         } else {
-            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-                failure = Mix_GetError();
-                Mix_Quit();
+            mix->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                failure = SDL_GetError();
+                mix->Quit();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             }
         }
@@ -71,19 +73,23 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::create() {
         return std::make_unique<RecordingAudioBackend>();
     }
     // Enough voices for a boss volley, the hero's hits and the pickups at once.
-    Mix_AllocateChannels(kMixChannels);
+    mix->AllocateChannels(kMixChannels);
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix->QuerySpec(&rate, &format, &channels);
     auto backend = std::unique_ptr<SdlAudioBackend>(
-        new SdlAudioBackend(rate, channels, format == AUDIO_S16SYS));
-    if (backend->pcm16_) Mix_SetPostMix(&SdlAudioBackend::masterStage, backend.get());
+        new SdlAudioBackend(*mix, rate, channels, format == AUDIO_S16SYS));
+    if (backend->pcm16_) mix->SetPostMix(&SdlAudioBackend::masterStage, backend.get());
     return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend(int rate, int channels, bool pcm16)
-    : voices_(kMixChannels), limiter_(rate, channels), channels_(channels), pcm16_(pcm16) {
-    Mix_Volume(-1, mixLevel(1.0f));
+SdlAudioBackend::SdlAudioBackend(const SdlMixerLibrary& mix, int rate, int channels, bool pcm16)
+    : mix_(mix),
+      voices_(kMixChannels),
+      limiter_(rate, channels),
+      channels_(channels),
+      pcm16_(pcm16) {
+    mix_.Volume(-1, mixLevel(1.0f));
 }
 
 void SdlAudioBackend::masterStage(void* self, std::uint8_t* stream, int bytes) {
@@ -94,23 +100,23 @@ void SdlAudioBackend::masterStage(void* self, std::uint8_t* stream, int bytes) {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_SetPostMix(nullptr, nullptr);
-    if (music_) Mix_FreeMusic(music_);
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
+    mix_.SetPostMix(nullptr, nullptr);
+    if (music_) mix_.FreeMusic(music_);
     if (musicRw_) SDL_RWclose(musicRw_);
-    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    for (auto& entry : chunks_) mix_.FreeChunk(entry.second);
     // Resampled chunks point into our own buffers; freeing one frees its header only.
     for (auto& byPitch : pitched_)
-        for (auto& entry : byPitch.second) Mix_FreeChunk(entry.second.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        for (auto& entry : byPitch.second) mix_.FreeChunk(entry.second.chunk);
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::reportMissingOnce(const std::string& path, const char* what) {
     if (reported_.insert(path).second)
-        log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), Mix_GetError());
+        log("Audio: cannot load %s \"%s\": %s", what, path.c_str(), SDL_GetError());
 }
 
 bool SdlAudioBackend::readChecked(const std::string& path, const char* what,
@@ -148,7 +154,7 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
                                                                        : MUS_OGG;
     // Closed by us, not by the mixer, which leaks it on some failures.
     musicRw_ = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
-    music_ = musicRw_ ? Mix_LoadMUSType_RW(musicRw_, type, 0) : nullptr;
+    music_ = musicRw_ ? mix_.LoadMUSType_RW(musicRw_, type, 0) : nullptr;
     if (!music_) {
         if (musicRw_) SDL_RWclose(musicRw_);
         musicRw_ = nullptr;
@@ -156,15 +162,15 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
         reportMissingOnce(path, "music");
         return;
     }
-    Mix_VolumeMusic(mixLevel(musicVolume_));
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
-        log("Audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+    mix_.VolumeMusic(mixLevel(musicVolume_));
+    if (mix_.PlayMusic(music_, loop ? -1 : 1) != 0)
+        log("Audio: cannot play music \"%s\": %s", path.c_str(), SDL_GetError());
 }
 
 void SdlAudioBackend::stopMusic() {
     if (!music_) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mix_.HaltMusic();
+    mix_.FreeMusic(music_);
     music_ = nullptr;
     if (musicRw_) SDL_RWclose(musicRw_);
     musicRw_ = nullptr;
@@ -172,15 +178,15 @@ void SdlAudioBackend::stopMusic() {
 }
 
 void SdlAudioBackend::pauseMusic() {
-    Mix_PauseMusic();
+    mix_.PauseMusic();
 }
 void SdlAudioBackend::resumeMusic() {
-    Mix_ResumeMusic();
+    mix_.ResumeMusic();
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
-    Mix_VolumeMusic(mixLevel(volume));
+    mix_.VolumeMusic(mixLevel(volume));
 }
 
 Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
@@ -192,7 +198,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     SoundInfo info;
     if (!readChecked(path, "effect", bytes, info)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? mix_.LoadWAV_RW(rw, 0) : nullptr;
     if (rw) SDL_RWclose(rw);  // by us: the mixer leaks it on some failures
     if (!chunk) {
         reportMissingOnce(path, "effect");
@@ -224,15 +230,15 @@ Mix_Chunk* SdlAudioBackend::pitched(const std::string& path, Mix_Chunk* base, fl
             r.pcm[i * channels + c] = static_cast<std::int16_t>(
                 std::lround(src[i0 * channels + c] * (1.0 - frac) + src[i1 * channels + c] * frac));
     }
-    r.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(r.pcm.data()),
-                                static_cast<Uint32>(r.pcm.size() * sizeof(std::int16_t)));
+    r.chunk = mix_.QuickLoad_RAW(reinterpret_cast<Uint8*>(r.pcm.data()),
+                                 static_cast<Uint32>(r.pcm.size() * sizeof(std::int16_t)));
     return r.chunk ? r.chunk : base;
 }
 
 int SdlAudioBackend::voicesOf(const std::string& path) const {
     int n = 0;
     for (std::size_t ch = 0; ch < voices_.size(); ++ch)
-        if (voices_[ch].path == path && Mix_Playing(static_cast<int>(ch))) ++n;
+        if (voices_[ch].path == path && mix_.Playing(static_cast<int>(ch))) ++n;
     return n;
 }
 
@@ -247,24 +253,24 @@ void SdlAudioBackend::playEffect(const std::string& path, bool loop, float pitch
         while (sounding >= EffectVoicing::kMaxVoices) {
             std::size_t oldest = voices_.size();
             for (std::size_t ch = 0; ch < voices_.size(); ++ch)
-                if (voices_[ch].path == path && Mix_Playing(static_cast<int>(ch)) &&
+                if (voices_[ch].path == path && mix_.Playing(static_cast<int>(ch)) &&
                     (oldest == voices_.size() || voices_[ch].started < voices_[oldest].started))
                     oldest = ch;
-            Mix_HaltChannel(static_cast<int>(oldest));
+            mix_.HaltChannel(static_cast<int>(oldest));
             --sounding;
         }
         voicing = voicing_.choose(path, static_cast<double>(SDL_GetTicks64()) / 1000.0, sounding);
     }
     chunk = pitched(path, chunk, pitch * voicing.pitch);
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) return;  // every voice busy: dropping one shot beats cutting another
     if (static_cast<std::size_t>(channel) < voices_.size())
         voices_[static_cast<std::size_t>(channel)] = VoiceSlot{path, ++played_};
-    Mix_Volume(channel, mixLevel(effectsVolume_ * gain * voicing.gain));
+    mix_.Volume(channel, mixLevel(effectsVolume_ * gain * voicing.gain));
     pan = std::clamp(pan, -1.0f, 1.0f);
     // Equal levels unregister the panning effect, so a centred shot costs nothing.
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan))),
-                   static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan))));
+    mix_.SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan))),
+                    static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan))));
 }
 
 void SdlAudioBackend::preloadEffect(const std::string& path) {
@@ -273,7 +279,7 @@ void SdlAudioBackend::preloadEffect(const std::string& path) {
 
 void SdlAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
-    Mix_Volume(-1, mixLevel(volume));
+    mix_.Volume(-1, mixLevel(volume));
 }
 
 void SdlAudioBackend::setEffectChain(const std::string& path) {
@@ -281,24 +287,24 @@ void SdlAudioBackend::setEffectChain(const std::string& path) {
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
-    return music_ && Mix_PlayingMusic();
+    return music_ && mix_.PlayingMusic();
 }
 bool SdlAudioBackend::isMusicPaused() const {
-    return Mix_PausedMusic() != 0;
+    return mix_.PausedMusic() != 0;
 }
 int SdlAudioBackend::playingEffects() const {
-    return Mix_Playing(-1);
+    return mix_.Playing(-1);
 }
 int SdlAudioBackend::musicVolumeLevel() const {
-    return Mix_VolumeMusic(-1);
+    return mix_.VolumeMusic(-1);
 }
 
 void SdlAudioBackend::clearCaches() {
-    Mix_HaltChannel(-1);
-    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    mix_.HaltChannel(-1);
+    for (auto& entry : chunks_) mix_.FreeChunk(entry.second);
     chunks_.clear();
     for (auto& byPitch : pitched_)
-        for (auto& entry : byPitch.second) Mix_FreeChunk(entry.second.chunk);
+        for (auto& entry : byPitch.second) mix_.FreeChunk(entry.second.chunk);
     pitched_.clear();
     reported_.clear();
 }

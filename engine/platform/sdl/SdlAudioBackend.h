@@ -18,8 +18,11 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine::sdl {
 
-// Music and effects through SDL_mixer. Effects are decoded once and kept by path, so a
-// preload before a battle makes the first shot play without a disk read.
+struct SdlMixerLibrary;
+
+// Music and effects through SDL_mixer (opened at run time, SdlMixerLibrary). Effects are decoded
+// once and kept by path, so a preload before a battle makes the first shot play without a disk
+// read.
 //
 // The mix: SDL_mixer adds voices in 16 bits and clips each sum, so every voice and the music
 // play kHeadroom under their level and the master hands it back in front of a peak limiter
@@ -28,8 +31,9 @@ namespace engine::sdl {
 // voices of one effect, each extra one 3 dB down).
 class SdlAudioBackend : public AudioBackend {
 public:
-    // Opens the audio device. Where there is none, returns the recording backend instead and
-    // says so in one log line, so the game runs silently rather than failing.
+    // Opens the mixer library and the audio device. Where either is missing, returns the
+    // recording backend instead and says so in one log line, so the game runs silently
+    // rather than failing.
     static std::unique_ptr<AudioBackend> create();
     ~SdlAudioBackend() override;
 
@@ -59,7 +63,7 @@ public:
     void clearCaches();
 
 private:
-    SdlAudioBackend(int rate, int channels, bool pcm16);
+    SdlAudioBackend(const SdlMixerLibrary& mix, int rate, int channels, bool pcm16);
     Mix_Chunk* chunkFor(const std::string& path);
     Mix_Chunk* pitched(const std::string& path, Mix_Chunk* base, float pitch);
     void reportMissingOnce(const std::string& path, const char* what);
@@ -73,6 +77,7 @@ private:
         std::vector<std::int16_t> pcm;
         Mix_Chunk* chunk = nullptr;
     };
+    const SdlMixerLibrary& mix_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     // path -> pitch in thousandths -> the effect resampled to it
     std::unordered_map<std::string, std::unordered_map<int, Resampled>> pitched_;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -72,7 +73,12 @@ public:
     int run();
 
 private:
-    bool open();
+    bool connect();
+    bool openWindow();
+    bool openRenderer();
+    std::string prefix() const {
+        return options_.program.empty() ? std::string() : options_.program + ": ";
+    }
     void handle(const SDL_Event& e);
     void toBackground();
     void toForeground();
@@ -113,13 +119,19 @@ Desktop::~Desktop() {
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Desktop::open() {
+bool Desktop::connect() {
     if (!openDisplay()) {
         std::fprintf(stderr,
-                     "No display could be opened; run with --headless to play without a window.\n");
+                     "%sNo display could be opened; run with --headless to play without a "
+                     "window.\n",
+                     prefix().c_str());
         return false;
     }
     videoUp_ = true;
+    return true;
+}
+
+bool Desktop::openWindow() {
     int w = options_.width, h = options_.height;
     fitToDisplay(w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -129,15 +141,20 @@ bool Desktop::open() {
     if (!window_) {
         std::fprintf(
             stderr,
-            "No window could be opened (%s); run with --headless to play without a window.\n",
-            SDL_GetError());
+            "%sNo window could be opened (%s); run with --headless to play without a window.\n",
+            prefix().c_str(), SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 160, 240);
+    return true;
+}
+
+bool Desktop::openRenderer() {
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
     if (!sdl_) {
-        std::fprintf(stderr, "No renderer for the window (%s).\n", SDL_GetError());
+        std::fprintf(stderr, "%sNo renderer for the window (%s).\n", prefix().c_str(),
+                     SDL_GetError());
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, Director::shared().designSize());
@@ -246,15 +263,18 @@ void Desktop::step(Renderer& renderer) {
 }
 
 int Desktop::run() {
-    // The first scene's pictures decode on other threads while the window opens (most of
-    // the time before the first frame can be shown).
     installImageDecoder();
-    app_.willLaunch();
-    // However the loop ends (no display included), no decoding thread outlives it.
+    // However the loop ends (no window included), no decoding thread outlives it.
     struct StopDecodingAhead {
         ~StopDecodingAhead() { TextureCache::shared().stopDecodingAhead(); }
     } stopDecodingAhead;
-    if (!open()) return 2;
+    if (!connect() || !openWindow()) return 2;
+    // The first scene's pictures decode on other threads while the renderer is made (most
+    // of the time before the first frame can be shown). Not before the display is
+    // connected: SDL's video start-up may fork a helper (the session bus's autolaunch), and
+    // every page the decoders write between that fork and the helper's exec is copied.
+    app_.willLaunch();
+    if (!openRenderer()) return 2;
     input_.onTouch = [this](TouchPhase phase, int id, const Vec2& p) {
         using K = DesktopOptions::InputKind;
         report(phase == TouchPhase::Began   ? K::Down
@@ -265,11 +285,16 @@ int Desktop::run() {
     input_.onBackKey = [this](bool pressed) {
         if (!pressed) report(DesktopOptions::InputKind::Back);
     };
+    // Sound waits for the first frame too: until it is shown the game's requests are kept
+    // (DeferredAudioBackend), then the mixer library and the audio device are opened and
+    // given them in order.
+    installMedia(false);
+    auto deferred = std::make_unique<DeferredAudioBackend>();
+    std::shared_ptr<DeferredAudioBackend::Handle> sound = deferred->handle();
     if (options_.wrapAudio) {
-        installMedia(false);
-        Audio::shared().setBackend(options_.wrapAudio(SdlAudioBackend::create()));
+        Audio::shared().setBackend(options_.wrapAudio(std::move(deferred)));
     } else {
-        installMedia(true);
+        Audio::shared().setBackend(std::move(deferred));
     }
     Director& director = Director::shared();
     if (!app_.didFinishLaunching()) {
@@ -365,6 +390,11 @@ int Desktop::run() {
             if (!iconSet) {
                 setIcon(options_.iconPath);
                 iconSet = true;
+            }
+            if (sound) {
+                // Unless the game has put another backend in its place meanwhile.
+                if (sound->backend) sound->backend->open(SdlAudioBackend::create());
+                sound.reset();
             }
         }
     }

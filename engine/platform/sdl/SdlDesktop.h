@@ -19,6 +19,9 @@ namespace engine::sdl {
 
 struct DesktopOptions {
     std::string title = "My Game";
+    // The program's name, which the lines it prints when no window can be opened start with
+    // ("name: No display could be opened; ..."); empty: no prefix.
+    std::string program;
     // Portrait by default; shrunk (keeping 2:3) when the display is smaller.
     int width = 480;
     int height = 720;
@@ -50,9 +53,10 @@ struct DesktopOptions {
     enum class InputKind { Down, Move, Up, Back, Background, Foreground };
     std::function<void(std::int64_t step, InputKind kind, const Vec2& designPoint, int touchId)>
         onInput;
-    // Replaces the audio backend the window would install (SDL_mixer, or the silent one
-    // without a device) with what this returns when given it (automation: a counting
-    // wrapper). Called once, before the app launches.
+    // Replaces the audio backend the window would install with what this returns when given
+    // it (automation: a counting wrapper). Called once, before the app launches. The backend
+    // given keeps the game's requests until the first frame has been presented, then opens
+    // SDL_mixer (or the silent backend without a device or the library) and hands them over.
     std::function<std::unique_ptr<AudioBackend>(std::unique_ptr<AudioBackend>)> wrapAudio;
     // Runs after each frame is presented, with the steps run so far and the seconds the pass
     // took from reading events to the present returning (start-up and hitch measurements).
@@ -66,7 +70,10 @@ struct DesktopOptions {
 // full screen, minimising or losing focus as going to the background. The simulation steps
 // at the director's frame interval whatever the display's refresh; each pass of the loop
 // draws once. Returns the process exit code: 0 on a normal end, 1 when the app fails to
-// launch, 2 when no display can be opened (after one line pointing to --headless).
+// launch, 2 when no display can be opened (after one line pointing to --headless). The
+// first scene's pictures start decoding (Application::willLaunch) once the display is
+// connected, while the window and its renderer are made; sound opens after the first frame
+// has been presented (see wrapAudio).
 int runDesktop(Application& app, const DesktopOptions& options = DesktopOptions());
 
 // Automation and tests: queues the window event a window system would send to the running

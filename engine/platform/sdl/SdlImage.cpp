@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -24,18 +23,27 @@ bool sdlPixels(const PictureHeader& header, const std::uint8_t* data, std::size_
     const char* type = header.format == PictureHeader::Format::Png ? "PNG" : "JPG";
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
     if (!loaded) return false;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!converted) return false;
+    // Most pictures come out of the decoder as RGBA already; those are copied as they are,
+    // without a converted copy in between (a third less memory touched, on the threads that
+    // decode beside the window's opening).
+    SDL_Surface* converted = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
+        converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!converted) return false;
+    }
 
     width = converted->w;
     height = converted->h;
-    rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    const std::size_t row = std::size_t(width) * 4;
+    rgba.clear();
+    rgba.reserve(row * std::size_t(height));
     SDL_LockSurface(converted);
     const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
-    const std::size_t row = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&rgba[y * row], src + std::size_t(y) * converted->pitch, row);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* line = src + std::size_t(y) * std::size_t(converted->pitch);
+        rgba.insert(rgba.end(), line, line + row);
+    }
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
     return true;

@@ -100,7 +100,9 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     SDL_Texture* t = nullptr;
     if (w > 0 && h > 0) {
         t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        const auto bled = bleedTransparentEdges(texture->getPixels(), w, h);
+        std::unique_ptr<std::vector<std::uint8_t>> bled;
+        if (!texture->takePreparedUpload(bled))
+            bled = bleedTransparentEdges(texture->getPixels(), w, h);
         const std::uint8_t* pixels = bled ? bled->data() : texture->getPixels().data();
         if (t && SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
             SDL_DestroyTexture(t);

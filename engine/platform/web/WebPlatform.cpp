@@ -1,10 +1,13 @@
 #include "engine/platform/web/WebPlatform.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +19,10 @@
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebMedia.h"
 #include "engine/platform/web/WebRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Juice.h"
+#include "engine/scene/Scene.h"
 
 // clang-format off
 // Every pointer on the canvas is a touch of its own (the mouse is touch 0, each finger gets
@@ -137,6 +142,12 @@ EM_JS(int, ds_fit_canvas, (float designW, float designH), {
     return (w << 16) | h;
 });
 
+// ?cuts=N (a mask of WebRenderer::FillCut) for measuring what each saves; -1 when not given.
+EM_JS(int, ds_fill_cuts_asked, (), {
+    var v = new URLSearchParams(location.search).get('cuts');
+    return v === null || isNaN(Number(v)) ? -1 : Number(v) & 7;
+});
+
 EM_JS(void, ds_first_frame, (), {
     var at = performance.now();
     console.log('[demonsky] first frame ' + at.toFixed(0) + ' ms');
@@ -179,20 +190,55 @@ struct Loop {
     bool hidden = false;
     bool firstDrawn = false;
     std::uint64_t frames = 0;
-    // Per drawn frame: time since the previous one, and the game's own time in it (updates,
-    // actions and building the draw batches), in milliseconds.
+    // Per drawn frame: time since the previous one, and the game's own time in it (input
+    // handlers, updates, actions and building the draw batches), in milliseconds.
     std::vector<float> intervals, gameTimes;
+    // The whole browser frame callback (the game's frame, sending pictures ahead, the page's
+    // watcher), for the frame-by-frame figures.
+    std::vector<float> tickTimes;
     std::function<void()> afterFrame;
     std::function<bool()> stepGate;
+    // Pictures decoded ahead for the next scene, still to be sent to the GPU.
+    std::deque<std::string> toPrepare;
+    const void* scene = nullptr;  // compared only: the scene whose frames are counted
+    int sceneFrames = 0;
 };
 
 Loop* g_loop = nullptr;
 constexpr int kMaxCatchUpSteps = 4;
+// Sending pictures decoded ahead to the GPU, per frame: the first frame that draws them
+// (a battle's first) then uploads nothing, and no idle frame of the menu takes long.
+constexpr double kPrepareMsPerFrame = 3.0;
+// Nor in a scene's first half second: entering a scene is what must not hitch (a battle
+// decodes the next bosses' pictures as it starts), and a large picture costs a frame or two.
+constexpr int kPrepareAfterFrames = 30;
 constexpr std::size_t kStatsKept = 60 * 120;
 
 void keep(std::vector<float>& v, float x) {
     if (v.size() >= kStatsKept) v.erase(v.begin(), v.begin() + kStatsKept / 2);
     v.push_back(x);
+}
+
+// After a drawn frame: pictures decoded ahead go to the GPU, a few milliseconds' worth (one at
+// least). Not when the next frame is a scene's first (its own pictures go up in it), nor in
+// a scene's first frames.
+void prepareAhead(Loop& L) {
+    for (std::string& path : TextureCache::shared().takeDecodedAhead())
+        L.toPrepare.push_back(std::move(path));
+    Director& director = Director::shared();
+    if (director.runningScene() != L.scene) {
+        L.scene = director.runningScene();
+        L.sceneFrames = 0;
+    }
+    if (++L.sceneFrames < kPrepareAfterFrames) return;
+    if (L.toPrepare.empty() || director.hasPendingScene()) return;
+    const double start = emscripten_get_now();
+    do {
+        // Gone from the cache meanwhile: nothing to send.
+        if (const Texture* t = TextureCache::shared().find(L.toPrepare.front()))
+            L.renderer.prepare(t);
+        L.toPrepare.pop_front();
+    } while (!L.toPrepare.empty() && emscripten_get_now() - start < kPrepareMsPerFrame);
 }
 
 void tick(void*) {
@@ -219,8 +265,12 @@ void tick(void*) {
     // would otherwise wait a frame or more for the next step. With a scene switch pending,
     // the step delivers it after the switch, as on the desktop.
     const bool early = director.isFrameLoopRunning() && !director.hasPendingScene();
+    // The game's time includes its input handlers (a tap on "play" builds the battle there).
+    double inputMs = 0;
     if (early) {
+        const double t = emscripten_get_now();
         InputDispatcher::shared().deliverQueued();
+        inputMs = emscripten_get_now() - t;
         ds_input_delivered();
     }
     const double interval = director.frameInterval();
@@ -248,9 +298,11 @@ void tick(void*) {
     director.frame(float(interval), L.renderer);
     L.renderer.endFrame();
     if (!early) ds_input_delivered();
-    keep(L.gameTimes, float(emscripten_get_now() - t0));
+    keep(L.gameTimes, float(inputMs + emscripten_get_now() - t0));
+    prepareAhead(L);
     ++L.frames;
     if (L.afterFrame) L.afterFrame();
+    keep(L.tickTimes, float(emscripten_get_now() - now));
     if (!L.firstDrawn) {
         L.firstDrawn = true;
         ds_first_frame();
@@ -325,6 +377,7 @@ bool runWeb(Application& app) {
         ds_no_webgl();
         return false;
     }
+    if (ds_fill_cuts_asked() >= 0) loop.renderer.setFillCuts(unsigned(ds_fill_cuts_asked()));
     // Before the game starts, so its own setting can only add to the browser's wish.
     Juice::shared().setReducedMotion(ds_prefers_reduced_motion() != 0);
     if (!app.didFinishLaunching()) {
@@ -371,6 +424,55 @@ EMSCRIPTEN_KEEPALIVE void demonsky_visibility(int hidden) {
         g_loop->last = emscripten_get_now();
         g_loop->pending = 0;
     }
+}
+
+// Draws the running scene again, as it stands, with the renderer's fill cuts given (a mask of
+// WebRenderer::FillCut; 0 for none), and
+// returns the drawing buffer's pixels (RGBA, bottom row first; width and height in the first
+// two ints), for the check that the cuts change no pixel. Steps nothing. The buffer lives
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* demonsky_draw_again(unsigned cuts) {
+    static std::vector<std::uint8_t> out;
+    using engine::web::g_loop;
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (!g_loop || !scene) return nullptr;
+    const engine::Size design = engine::Director::shared().designSize();
+    const int packed = ds_fit_canvas(design.width, design.height);
+    const int w = packed >> 16, h = packed & 0xFFFF;
+    const unsigned was = g_loop->renderer.fillCuts();
+    g_loop->renderer.setFillCuts(cuts);
+    g_loop->renderer.beginFrame(w, h);
+    scene->visit(g_loop->renderer, engine::Transform2D::identity());
+    g_loop->renderer.endFrame();
+    g_loop->renderer.setFillCuts(was);
+    out.assign(8 + std::size_t(w) * h * 4, 0);
+    std::memcpy(out.data(), &w, 4);
+    std::memcpy(out.data() + 4, &h, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data() + 8);
+    return out.data();
+}
+
+// {"interval": [...], "game": [...], "callback": [...]}: the last `n` drawn frames' intervals,
+// the game's time in each and the whole frame callback's, oldest first, in milliseconds (what
+// entering a scene costs, frame by frame).
+EMSCRIPTEN_KEEPALIVE const char* demonsky_recent_frames(int n) {
+    static std::string out;
+    using engine::web::g_loop;
+    if (!g_loop) return "{}";
+    auto list = [n](const std::vector<float>& v) {
+        std::string s = "[";
+        const std::size_t k = std::min(v.size(), std::size_t(std::max(0, n)));
+        char buf[32];
+        for (std::size_t i = v.size() - k; i < v.size(); ++i) {
+            std::snprintf(buf, sizeof buf, "%s%.1f", i > v.size() - k ? "," : "", double(v[i]));
+            s += buf;
+        }
+        return s + "]";
+    };
+    out = "{\"interval\":" + list(g_loop->intervals) + ",\"game\":" + list(g_loop->gameTimes) +
+          ",\"callback\":" + list(g_loop->tickTimes) + "}";
+    return out.c_str();
 }
 
 // {"frames", "intervalMedian", "intervalWorst", "gameMedian", "gameWorst"} over the last

@@ -15,6 +15,20 @@ namespace {
 
 WebRenderer* g_live = nullptr;
 
+// A quad covering this share of the canvas is worth drawing only where its picture shows,
+// when that is at most kSplitCoverage of the picture (the pieces cost triangles and a little
+// work each draw; small sprites are not worth it).
+constexpr float kLargeQuad = 0.125f;
+constexpr float kSplitCoverage = 0.7f;
+
+float quadArea(const engine::Vertex* v) {
+    const float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y});
+    const float y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    return (x1 - x0) * (y1 - y0);
+}
+
 const char* kVertexShader = R"(
 attribute vec2 aPos;
 attribute vec2 aUv;
@@ -29,10 +43,16 @@ void main() {
 }
 )";
 
+// Texture coordinates in full precision where there is any: at half precision a coordinate
+// near 1 is off by most of a texel across a 1920-pixel buffer.
 const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+varying highp vec2 vUv;
+#else
 varying vec2 vUv;
+#endif
 varying vec4 vColor;
 void main() {
     gl_FragColor = texture2D(uTexture, vUv) * vColor;
@@ -101,7 +121,10 @@ WebRenderer::~WebRenderer() {
         Texture::setReleaseHook({});
     }
     for (auto& t : textures_) glDeleteTextures(1, &t.second.id);
-    for (auto& c : composites_) glDeleteTextures(1, &c.second);
+    for (auto& b : backdrops_) {
+        glDeleteTextures(1, &b.second.texture);
+        glDeleteFramebuffers(1, &b.second.fbo);
+    }
 }
 
 void WebRenderer::onTextureReleased(std::uint64_t id) {
@@ -111,14 +134,11 @@ void WebRenderer::onTextureReleased(std::uint64_t id) {
 void WebRenderer::forget(std::uint64_t id) {
     failed_.erase(id);
     if (held_ && held_->getId() == id) held_ = nullptr;
-    for (auto c = composites_.begin(); c != composites_.end();) {
-        if (c->first.first == id || c->first.second == id) {
-            if (batchTexture_ == c->second) flush();
-            glDeleteTextures(1, &c->second);
-            c = composites_.erase(c);
-        } else {
-            ++c;
-        }
+    for (auto b = backdrops_.begin(); b != backdrops_.end();) {
+        if (b->first.first == id || b->first.second == id)
+            b = dropBackdrop(b);
+        else
+            ++b;
     }
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
@@ -128,6 +148,7 @@ void WebRenderer::forget(std::uint64_t id) {
 }
 
 void WebRenderer::beginFrame(int width, int height, const Rgba& clear) {
+    ++frame_;
     width_ = width;
     height_ = height;
     calls_ = 0;
@@ -138,8 +159,9 @@ void WebRenderer::beginFrame(int width, int height, const Rgba& clear) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clear_ = clear;
+    clearPending_ = true;
+    batchCovers_ = false;
     glUseProgram(program_);
     glUniform1i(uTexture_, 0);
     glUniform2f(uScale_, 2.0f / design_.width, 2.0f / design_.height);
@@ -155,6 +177,20 @@ void WebRenderer::beginFrame(int width, int height, const Rgba& clear) {
 void WebRenderer::endFrame() {
     releaseHeldLayer();
     flush();
+    if (clearPending_) clearNow();
+}
+
+void WebRenderer::clearNow() {
+    clearPending_ = false;
+    // The whole buffer, whatever clip the batch is drawn under.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear_.r / 255.0f, clear_.g / 255.0f, clear_.b / 255.0f, clear_.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!clips_.empty()) glEnable(GL_SCISSOR_TEST);
+}
+
+void WebRenderer::prepare(const Texture* texture) {
+    if (texture) textureFor(texture);
 }
 
 bool WebRenderer::isFullScreenLayer(const Texture* texture, const Vertex* v, std::size_t n,
@@ -185,20 +221,11 @@ void WebRenderer::releaseHeldLayer() {
     if (!held_) return;
     const Texture* t = held_;
     held_ = nullptr;
+    if (drawBackdrop(t, nullptr, nullptr, nullptr)) return;
     submit(t, heldVertices_, 4, heldIndices_, 6, BlendMode::Normal);
-}
-
-unsigned WebRenderer::uploadPixels(const std::uint8_t* rgba, int w, int h) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
+    // Opaque and over the whole canvas: when it opens the frame's first batch, nothing needs
+    // clearing under it.
+    if (clearPending_ && indices_.size() == 6) batchCovers_ = true;
 }
 
 const WebRenderer::GpuTexture* WebRenderer::textureFor(const Texture* texture) {
@@ -229,6 +256,11 @@ const WebRenderer::GpuTexture* WebRenderer::textureFor(const Texture* texture) {
     gpu.opaque = true;
     const auto& px = texture->getPixels();
     for (std::size_t i = 3; i < px.size() && gpu.opaque; i += 4) gpu.opaque = px[i] == 255;
+    if (!gpu.opaque && float(w) * float(h) >= kLargeQuad * design_.width * design_.height) {
+        // Known before its first draw, which may be a scene's first frame.
+        gpu.region = VisibleRegion::of(px.data(), w, h);
+        gpu.regionKnown = true;
+    }
     return &textures_.emplace(texture->getId(), gpu).first->second;
 }
 
@@ -236,46 +268,17 @@ void WebRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
                                 std::size_t vertexCount, const std::uint16_t* indices,
                                 std::size_t indexCount, BlendMode blend) {
     if (clippedOut_ || vertexCount == 0 || indexCount < 3) return;
-    const bool layer = isFullScreenLayer(texture, vertices, vertexCount, indexCount, blend) &&
+    const bool layer = (cuts_ & kMergeLayers) &&
+                       isFullScreenLayer(texture, vertices, vertexCount, indexCount, blend) &&
                        std::all_of(indices, indices + indexCount,
                                    [vertexCount](std::uint16_t i) { return i < vertexCount; });
     if (held_) {
-        const Texture* under = held_;
-        if (layer && texture->getWidth() == under->getWidth() &&
-            texture->getHeight() == under->getHeight()) {
-            const auto key = std::make_pair(under->getId(), texture->getId());
-            auto it = composites_.find(key);
-            if (it == composites_.end()) {
-                // Straight alpha over an opaque picture, rounded as the blend unit does.
-                const auto& a = under->getPixels();
-                const auto& b = texture->getPixels();
-                std::vector<std::uint8_t> out(a.size());
-                for (std::size_t p = 0; p + 3 < a.size(); p += 4) {
-                    const unsigned alpha = b[p + 3];
-                    for (int k = 0; k < 3; ++k)
-                        out[p + k] =
-                            std::uint8_t((b[p + k] * alpha + a[p + k] * (255 - alpha) + 127) / 255);
-                    out[p + 3] = 255;
-                }
-                it = composites_
-                         .emplace(key, uploadPixels(out.data(), texture->getWidth(),
-                                                    texture->getHeight()))
-                         .first;
-            }
+        if (layer) {
+            const Texture* under = held_;
             held_ = nullptr;
-            if (it->second != batchTexture_ || batchBlend_ != BlendMode::Normal || !batchOpaque_ ||
-                vertices_.size() + 4 > 65535) {
-                flush();
-                batchTexture_ = it->second;
-                batchBlend_ = BlendMode::Normal;
-                batchOpaque_ = true;
-            }
-            const auto base = static_cast<std::uint16_t>(vertices_.size());
-            for (const Vertex& v : heldVertices_)
-                vertices_.push_back(GpuVertex{v.x, v.y, v.u, v.v, 255, 255, 255, 255});
-            for (std::uint16_t i : heldIndices_)
-                indices_.push_back(static_cast<std::uint16_t>(base + i));
-            return;
+            if (drawBackdrop(under, texture, vertices, indices)) return;
+            submit(under, heldVertices_, 4, heldIndices_, 6, BlendMode::Normal);
+            if (clearPending_ && indices_.size() == 6) batchCovers_ = true;
         }
         releaseHeldLayer();
     }
@@ -312,6 +315,25 @@ void WebRenderer::submit(const Texture* texture, const Vertex* vertices, std::si
         }
     }
     for (std::size_t i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].color.a == 255;
+    if ((cuts_ & kVisiblePieces) && texture && !opaque && vertexCount == 4 && indexCount == 6 &&
+        pieces_.empty()) {
+        GpuTexture& t = textures_.find(texture->getId())->second;
+        if (!t.regionKnown && quadArea(vertices) >= kLargeQuad * design_.width * design_.height) {
+            t.region = VisibleRegion::of(texture->getPixels().data(), texture->getWidth(),
+                                         texture->getHeight());
+            t.regionKnown = true;
+        }
+        if (t.regionKnown && t.region.coverage <= kSplitCoverage &&
+            splitQuadByRegion(vertices, indices, t.region,
+                              Rect(0, 0, design_.width, design_.height), pieces_, pieceIndices_)) {
+            // Drawn piece by piece (nothing in it is split again).
+            submit(texture, pieces_.data(), pieces_.size(), pieceIndices_.data(),
+                   pieceIndices_.size(), blend);
+            pieces_.clear();
+            pieceIndices_.clear();
+            return;
+        }
+    }
     if (gl != batchTexture_ || blend != batchBlend_ || opaque != batchOpaque_ ||
         vertices_.size() + vertexCount > 65535) {
         flush();
@@ -335,6 +357,16 @@ void WebRenderer::flush() {
         vertices_.clear();
         return;
     }
+    if (clearPending_ && (!batchCovers_ || !(cuts_ & kSkipClear))) clearNow();
+    clearPending_ = false;
+    batchCovers_ = false;
+    drawBatch();
+    ++calls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void WebRenderer::drawBatch() {
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     // Pictures hold straight (not premultiplied) alpha.
     if (batchOpaque_) {
@@ -358,9 +390,107 @@ void WebRenderer::flush() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(16));
     glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-    ++calls_;
-    vertices_.clear();
-    indices_.clear();
+}
+
+std::map<WebRenderer::BackdropKey, WebRenderer::Backdrop>::iterator WebRenderer::dropBackdrop(
+    std::map<BackdropKey, Backdrop>::iterator b) {
+    if (batchTexture_ == b->second.texture) flush();
+    glDeleteTextures(1, &b->second.texture);
+    glDeleteFramebuffers(1, &b->second.fbo);
+    return backdrops_.erase(b);
+}
+
+bool WebRenderer::drawBackdrop(const Texture* under, const Texture* over,
+                               const Vertex* overVertices, const std::uint16_t* overIndices) {
+    if (backdropFailed_ || width_ <= 0 || height_ <= 0) return false;
+    const GpuTexture* a = textureFor(under);
+    const GpuTexture* b = over ? textureFor(over) : nullptr;
+    if (!a || (over && !b)) return false;
+    const auto key = std::make_pair(under->getId(), over ? over->getId() : 0);
+    auto it = backdrops_.find(key);
+    if (it != backdrops_.end() && (it->second.width != width_ || it->second.height != height_)) {
+        dropBackdrop(it);
+        it = backdrops_.end();
+    }
+    if (it == backdrops_.end()) {
+        while (backdrops_.size() >= kBackdropsKept) {
+            auto oldest = backdrops_.begin();
+            for (auto o = backdrops_.begin(); o != backdrops_.end(); ++o)
+                if (o->second.lastUse < oldest->second.lastUse) oldest = o;
+            dropBackdrop(oldest);
+        }
+        // Whatever is pending goes to the screen first.
+        flush();
+        Backdrop made;
+        made.width = width_;
+        made.height = height_;
+        glGenTextures(1, &made.texture);
+        glBindTexture(GL_TEXTURE_2D, made.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        // Read back texel for pixel: nothing to filter.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &made.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, made.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.texture,
+                               0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log("Renderer: cannot draw into a texture here; full-screen layers drawn one by one");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteTextures(1, &made.texture);
+            glDeleteFramebuffers(1, &made.fbo);
+            backdropFailed_ = true;
+            return false;
+        }
+        // The layers exactly as a frame draws them (the opaque one without blending, the
+        // other blended over it), at the buffer's own size: the same pixels, once.
+        glDisable(GL_SCISSOR_TEST);
+        auto put = [this](const Vertex* v, const std::uint16_t* idx) {
+            for (int k = 0; k < 4; ++k)
+                vertices_.push_back(GpuVertex{v[k].x, v[k].y, v[k].u, v[k].v, 255, 255, 255, 255});
+            indices_.assign(idx, idx + 6);
+        };
+        batchBlend_ = BlendMode::Normal;
+        batchTexture_ = a->id;
+        batchOpaque_ = true;
+        put(heldVertices_, heldIndices_);
+        drawBatch();
+        vertices_.clear();
+        indices_.clear();
+        if (b) {
+            batchTexture_ = b->id;
+            batchOpaque_ = b->opaque;
+            put(overVertices, overIndices);
+            drawBatch();
+            vertices_.clear();
+            indices_.clear();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        applyClip();
+        it = backdrops_.emplace(key, made).first;
+    }
+    it->second.lastUse = frame_;
+    if (it->second.texture != batchTexture_ || batchBlend_ != BlendMode::Normal || !batchOpaque_ ||
+        vertices_.size() + 4 > 65535) {
+        flush();
+        batchTexture_ = it->second.texture;
+        batchBlend_ = BlendMode::Normal;
+        batchOpaque_ = true;
+    }
+    if (clearPending_ && indices_.empty()) batchCovers_ = true;
+    // One quad over the buffer; the texture's rows run bottom up, as the buffer's do.
+    const float w = design_.width, h = design_.height;
+    const auto base = static_cast<std::uint16_t>(vertices_.size());
+    vertices_.push_back(GpuVertex{0, 0, 0, 0, 255, 255, 255, 255});
+    vertices_.push_back(GpuVertex{w, 0, 1, 0, 255, 255, 255, 255});
+    vertices_.push_back(GpuVertex{0, h, 0, 1, 255, 255, 255, 255});
+    vertices_.push_back(GpuVertex{w, h, 1, 1, 255, 255, 255, 255});
+    for (std::uint16_t i : {0, 1, 2, 1, 3, 2})
+        indices_.push_back(static_cast<std::uint16_t>(base + i));
+    return true;
 }
 
 void WebRenderer::pushClip(const Rect& designRect) {
