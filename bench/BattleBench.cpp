@@ -321,9 +321,10 @@ BENCHMARK(BM_BattleFrameFill)->Unit(benchmark::kMicrosecond);
 
 // Heap allocations of whole battle frames (logic and drawing into the SDL renderer) with a
 // power volley, the coins, lightning, missiles and the streak in flight: none is the aim, so
-// a steady frame never waits on the allocator or leaves the heap fragmented. A frame in which
-// the boss fires makes the new bullets (a node each, its actions), and one in which the hero
-// is struck makes a spark: those are counted apart, and the steady frames are the rest.
+// a steady frame never waits on the allocator or leaves the heap fragmented. A frame that
+// makes objects allocates for them: the boss firing (a node for each new bullet, its
+// actions), the hero struck (a spark, the hurt flash), a missile striking (its blast). Those
+// are counted apart (fired and struck also on their own); the steady frames are the rest.
 // Argument 0: the finger held still; 1: the finger moving every frame (what the input
 // dispatcher allocates for a touch event is counted then too).
 void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
@@ -352,7 +353,7 @@ void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) frame();  // buffers grown to this battle's size
     struct Frame {
         std::size_t allocations = 0;
-        bool event = false;  // the boss fired or the hero was struck
+        bool event = false;  // it made objects: the boss fired, the hero was struck, ...
     };
     std::vector<Frame> frames;
     frames.reserve(std::size_t(state.max_iterations));
@@ -378,9 +379,11 @@ void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
         // was not there before.
         held.assign(boss->getBullets().begin(), boss->getBullets().end());
         const int lives = hero->getHpCurr();
+        const std::uint64_t made = engine::Object::madeCount();
         benchalloc::start();
         frame();
         const benchalloc::Counts c = benchalloc::stop();
+        const bool making = engine::Object::madeCount() != made;
         const auto& after = boss->getBullets();
         const bool fired =
             !after.empty() && std::none_of(held.begin(), held.end(), [&](const auto& x) {
@@ -390,7 +393,7 @@ void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
         held.clear();
         firing += fired;
         struck += hit;
-        frames.push_back(Frame{c.allocations, fired || hit});
+        frames.push_back(Frame{c.allocations, fired || hit || making});
         bytes += c.bytes;
         fewestInView = std::min(fewestInView, HeavyBattle::bulletsInView(boss));
     }
