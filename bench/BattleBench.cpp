@@ -73,6 +73,9 @@ public:
         // The rain (the fourth boss's power volley: 32 bullets, the first four at once),
         // whichever boss the battle has drawn, so what is in flight does not hang on the
         // battle's order of bosses.
+        // What the last volley left is hidden by now: taken off, so one volley is in flight
+        // however long a benchmark runs.
+        while (!boss->getBullets().empty()) boss->removeBullet(boss->getBullets().back().get());
         const std::size_t before = boss->getBullets().size();
         boss->lauchPower4(hero);
         fresh = boss->getBullets().size() - before;
