@@ -49,7 +49,7 @@ public:
         return b;
     }
     bool ready() const { return ready_; }
-    std::size_t bullets = 0, coins = 0, nodes = 0;
+    std::size_t bullets = 0, fresh = 0, coins = 0, nodes = 0;
 
     // A battle built up to its heaviest, then `settle` frames run so everything is moving.
     void rebuild(int settle = 2) {
@@ -61,11 +61,24 @@ public:
         PlayRole* hero = bll->getCurrPlayRole();
         GameLayer* world = bll->getGameLayer();
         if (!boss || !hero || !world) return;
-        // Keep the hero alive and in the middle whatever flies at it.
+        // This battle never ends: the boss is healed of the last lightning and missile, and
+        // the hero kept alive in the middle whatever flies at it.
+        boss->setCurrHp(boss->getMaxHp());
         hero->setPosition(40, 480);
         hero->setHpCurr(99);
-        // The power volleys, until one puts 32 or more bullets up.
-        for (int k = 0; k < 4 && boss->getBullets().size() < 32; ++k) boss->launchPowerBullet(hero);
+        // The lightning first: it hides every bullet already fired, as in play, so the fresh
+        // volley after it is the one drawn.
+        hero->attackLightning(boss);
+        hero->attacMissile(boss);
+        // The rain (the fourth boss's power volley: 32 bullets, the first four at once),
+        // whichever boss the battle has drawn, so what is in flight does not hang on the
+        // battle's order of bosses.
+        // What the last volley left is hidden by now: taken off, so one volley is in flight
+        // however long a benchmark runs.
+        while (!boss->getBullets().empty()) boss->removeBullet(boss->getBullets().back().get());
+        const std::size_t before = boss->getBullets().size();
+        boss->lauchPower4(hero);
+        fresh = boss->getBullets().size() - before;
         coins = 0;
         for (int f = 0; f < GoldFactory::kFormationCount; ++f) {
             const auto& form = GoldFactory::getFormation(f);
@@ -79,8 +92,6 @@ public:
         }
         GoldFactory::createFormation(best_, bll, world,
                                      engine::Vec2(hero->getPositionX() + 300, 0));
-        hero->attackLightning(boss);
-        hero->attacMissile(boss);
         if (GameUILayer* hud = bll->getGameUI()) hud->setStreakShow(true);
         for (int i = 0; i < settle; ++i) {
             engine::InputDispatcher::shared().queueTouch(engine::TouchPhase::Moved, 0,
@@ -88,6 +99,19 @@ public:
             d.frame(d.frameInterval(), null);
         }
         bullets = boss->getBullets().size();
+    }
+
+    // The boss's bullets drawn in view: shown, and with their centre on the screen.
+    static std::size_t bulletsInView(const Enemy* boss) {
+        if (!boss) return 0;
+        const engine::Size& screen = engine::Director::shared().designSize();
+        std::size_t n = 0;
+        for (const auto& bullet : boss->getBullets()) {
+            if (!bullet || !bullet->isVisible()) continue;
+            const engine::Vec2 p = bullet->convertToWorldSpace(engine::Vec2(0, 0));
+            n += p.x >= 0 && p.x <= screen.width && p.y >= 0 && p.y <= screen.height;
+        }
+        return n;
     }
 
     void logicFrame() {
@@ -298,12 +322,14 @@ BENCHMARK(BM_BattleFrameFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Heap allocations of whole battle frames (logic and drawing into the SDL renderer) with the
+// Heap allocations of whole battle frames (logic and drawing into the SDL renderer) with a
 // power volley, the coins, lightning, missiles and the streak in flight: none is the aim, so
-// a steady frame never waits on the allocator or leaves the heap fragmented. A frame in which
-// the boss fires allocates the new bullet (a node, its actions): the median frame is the
-// steady one. Argument 0: the finger held still; 1: the finger moving every frame (what the
-// input dispatcher allocates for a touch event is counted then too).
+// a steady frame never waits on the allocator or leaves the heap fragmented. A frame that
+// makes objects allocates for them: the boss firing (a node for each new bullet, its
+// actions), the hero struck (a spark, the hurt flash), a missile striking (its blast). Those
+// are counted apart (fired and struck also on their own); the steady frames are the rest.
+// Argument 0: the finger held still; 1: the finger moving every frame (what the input
+// dispatcher allocates for a touch event is counted then too).
 void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
     HeavyBattle& b = HeavyBattle::shared();
     if (!b.ready()) {
@@ -311,6 +337,8 @@ void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
         return;
     }
     const bool moving = state.range(0) != 0;
+    // The rain's first bullets come on screen from the right edge in their fifth frame.
+    constexpr int kSettle = 6;
     b.rebuild(20);
     engine::Director& d = engine::Director::shared();
     engine::sdl::SdlRenderer& r = b.target->renderer();
@@ -326,31 +354,86 @@ void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
         b.target->endFrame();
     };
     for (int i = 0; i < 10; ++i) frame();  // buffers grown to this battle's size
-    std::vector<std::size_t> perFrame;
-    perFrame.reserve(std::size_t(state.max_iterations));
-    std::size_t bytes = 0, fewestBullets = SIZE_MAX;
-    int n = 0;
+    struct Frame {
+        std::size_t allocations = 0;
+        bool event = false;  // it made objects: the boss fired, the hero was struck, ...
+    };
+    std::vector<Frame> frames;
+    frames.reserve(std::size_t(state.max_iterations));
+    std::size_t bytes = 0, fewestInView = SIZE_MAX, fewestFresh = SIZE_MAX;
+    int n = 0, firing = 0, struck = 0;
+    std::vector<engine::Retained<BulletBase>> held;
+    held.reserve(4096);
     for (auto _ : state) {
         // A fresh volley every 30 frames (outside the count), as in the logic benchmark.
-        if (++n % 30 == 0) b.rebuild(2);
-        Enemy* boss = GameBLL::peekInstance() ? GameBLL::peekInstance()->getCurrEnemy() : nullptr;
-        fewestBullets = std::min(fewestBullets, boss ? boss->getBullets().size() : 0);
+        if (++n % 30 == 0) {
+            b.rebuild(kSettle);
+            fewestFresh = std::min(fewestFresh, b.fresh);
+        }
+        GameBLL* bll = GameBLL::peekInstance();
+        Enemy* boss = bll ? bll->getCurrEnemy() : nullptr;
+        PlayRole* hero = bll ? bll->getCurrPlayRole() : nullptr;
+        if (!boss || !hero) {
+            state.SkipWithError("the boss or the hero left the battle");
+            return;
+        }
+        // Held through the frame, so no bullet it removes is freed and its address given to
+        // a new one: the boss's list grows at its end, so the frame fired if its last bullet
+        // was not there before.
+        held.assign(boss->getBullets().begin(), boss->getBullets().end());
+        const int lives = hero->getHpCurr();
+        const std::uint64_t made = engine::Object::madeCount();
         benchalloc::start();
         frame();
         const benchalloc::Counts c = benchalloc::stop();
-        perFrame.push_back(c.allocations);
+        const bool making = engine::Object::madeCount() != made;
+        const auto& after = boss->getBullets();
+        const bool fired =
+            !after.empty() && std::none_of(held.begin(), held.end(), [&](const auto& x) {
+                return x.get() == after.back().get();
+            });
+        const bool hit = hero->getHpCurr() < lives;
+        held.clear();
+        firing += fired;
+        struck += hit;
+        frames.push_back(Frame{c.allocations, fired || hit || making});
         bytes += c.bytes;
+        fewestInView = std::min(fewestInView, HeavyBattle::bulletsInView(boss));
     }
+    if (fewestInView == 0) {
+        // The figures would be those of a lighter frame than the one named.
+        state.SkipWithError("a measured frame had no bullet in view");
+        return;
+    }
+    auto median = [](std::vector<std::size_t> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return double(v[v.size() / 2]);
+    };
+    std::vector<std::size_t> all, steady, events;
+    for (const Frame& f : frames) {
+        all.push_back(f.allocations);
+        (f.event ? events : steady).push_back(f.allocations);
+    }
+    auto allocating = [](const std::vector<std::size_t>& v) {
+        return double(std::count_if(v.begin(), v.end(), [](std::size_t k) { return k != 0; }));
+    };
     engine::NullRenderer count;
     engine::Director::shared().runningScene()->visit(count, engine::Transform2D::identity());
-    std::vector<std::size_t> sorted = perFrame;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["allocs_median"] = double(sorted[sorted.size() / 2]);
-    state.counters["allocs_max"] = double(sorted.back());
-    state.counters["frames_allocating"] =
-        double(std::count_if(perFrame.begin(), perFrame.end(), [](std::size_t k) { return k; }));
-    state.counters["bytes_per_frame"] = double(bytes) / double(perFrame.size());
-    state.counters["fewest_bullets"] = double(fewestBullets == SIZE_MAX ? 0 : fewestBullets);
+    state.counters["allocs_median"] = median(all);
+    state.counters["allocs_max"] = double(*std::max_element(all.begin(), all.end()));
+    state.counters["frames_allocating"] = allocating(all);
+    state.counters["steady_frames"] = double(steady.size());
+    state.counters["steady_allocs_median"] = median(steady);
+    state.counters["steady_allocs_max"] =
+        steady.empty() ? 0.0 : double(*std::max_element(steady.begin(), steady.end()));
+    state.counters["steady_frames_allocating"] = allocating(steady);
+    state.counters["firing_frames"] = double(firing);
+    state.counters["struck_frames"] = double(struck);
+    state.counters["event_frames_allocating"] = allocating(events);
+    state.counters["bytes_per_frame"] = double(bytes) / double(frames.size());
+    state.counters["fewest_bullets_in_view"] = double(fewestInView);
+    state.counters["fewest_fresh_bullets"] = double(fewestFresh == SIZE_MAX ? 0 : fewestFresh);
     state.counters["triangles"] = double(count.triangles);
 }
 BENCHMARK(BM_SteadyBattleFrameAllocations)

@@ -181,9 +181,11 @@ void ActionManager::update(float dt) {
 
 void ActionManager::compact() {
     ++busy_;
-    std::vector<TargetEntry*> dirty;
+    // The lists are members that keep their room: finishing an action allocates nothing.
+    // No second compact() runs while these are in use (busy_ holds it off).
+    std::vector<TargetEntry*>& dirty = compacting_;
     dirty.swap(dirty_);
-    std::vector<Action*> toRelease;
+    std::vector<Action*>& toRelease = toRelease_;
     for (TargetEntry* e : dirty) {
         e->queued = false;
         auto& slots = e->slots;
@@ -217,6 +219,8 @@ void ActionManager::compact() {
     // Releasing last: destructors of released actions may call back into the manager, which
     // then only marks; the settle() below picks that up.
     for (Action* a : toRelease) a->release();
+    toRelease.clear();
+    dirty.clear();
     --busy_;
     settle();
 }

@@ -67,6 +67,8 @@ private:
     // Entries with removed actions (or removed themselves): compact() visits only these, so
     // removing many nodes one at a time costs each removal its own entry, not all of them.
     std::vector<TargetEntry*> dirty_;
+    std::vector<TargetEntry*> compacting_;  // compact()'s: dirty_ swapped out
+    std::vector<Action*> toRelease_;        // compact()'s: released last
     // Removed entries still in order_ (update() skips them); order_ is swept once they are
     // half of it.
     std::size_t deadEntries_ = 0;

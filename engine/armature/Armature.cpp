@@ -76,8 +76,8 @@ bool ArmatureAnimation::fire(MovementEventType type) {
     // The handler may play another movement or drop the armature from the scene; copy what
     // it needs so neither pulls the ground from under the call.
     const std::string id = movement_->name;
-    MovementCallback callback = callback_;
-    callback(owner_, type, id);
+    const std::shared_ptr<const MovementCallback> callback = callback_;
+    (*callback)(owner_, type, id);
     return generation == generation_ && playing_;
 }
 

@@ -3,6 +3,7 @@
 // engine/armature uses core, math, render, platform, scene (an armature is a node).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
     std::vector<std::string> getMovementNames() const;
     std::size_t getMovementCount() const;
 
-    void setMovementEventCallback(MovementCallback callback) { callback_ = std::move(callback); }
+    void setMovementEventCallback(MovementCallback callback) {
+        callback_ =
+            callback ? std::make_shared<const MovementCallback>(std::move(callback)) : nullptr;
+    }
     // 1 = the file's frame rate.
     void setSpeedScale(float scale) { speed_ = scale; }
     float getSpeedScale() const { return speed_; }
@@ -63,7 +67,8 @@ private:
     bool paused_ = false;
     bool startPending_ = false;
     std::uint64_t generation_ = 0;
-    MovementCallback callback_;
+    // Shared, so an event holds it through the call without copying what it captured.
+    std::shared_ptr<const MovementCallback> callback_;
 };
 
 // A skeleton of bones whose pictures follow the current movement. The node's position is

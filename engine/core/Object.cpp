@@ -7,10 +7,12 @@ namespace engine {
 
 namespace {
 std::size_t g_live = 0;
-}
+std::uint64_t g_made = 0;
+}  // namespace
 
 Object::Object() {
     ++g_live;
+    ++g_made;
 }
 
 Object::~Object() {
@@ -37,6 +39,10 @@ std::size_t Object::liveCount() {
     return g_live;
 }
 
+std::uint64_t Object::madeCount() {
+    return g_made;
+}
+
 Integer* Integer::create(int value) {
     return autoreleased(new Integer(value));
 }
@@ -53,11 +59,17 @@ void ReleasePool::add(Object* object) {
 }
 
 void ReleasePool::drain() {
+    // A drain asked for from a destructor leaves the rest to the one in progress.
+    if (draining_) return;
+    draining_ = true;
+    // Both lists keep their room from frame to frame, so a frame's autoreleases allocate
+    // nothing once the pool has grown to the battle's size.
     while (!pending_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(pending_);
-        for (Object* o : batch) o->release();
+        batch_.swap(pending_);
+        for (Object* o : batch_) o->release();
+        batch_.clear();
     }
+    draining_ = false;
 }
 
 bool ReleasePool::contains(const Object* object) const {

@@ -28,6 +28,9 @@ public:
 
     // Objects constructed and not yet destroyed, for leak checks in tests.
     static std::size_t liveCount();
+    // Objects constructed so far: a frame that makes none made no node or action (the
+    // allocation benchmark tells such steady frames from the others by it).
+    static std::uint64_t madeCount();
 
 private:
     unsigned refs_ = 1;

@@ -22,6 +22,8 @@ public:
 
 private:
     std::vector<Object*> pending_;
+    std::vector<Object*> batch_;  // being released
+    bool draining_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,36 @@ Scheduler& scheduler() {
 ActionManager& actionManager() {
     return Director::shared().actions();
 }
+// A copy of a node's children for onEnter, onExit and cleanup, whose calls may add or remove
+// siblings. The copies are lent one per call in progress (they nest down the tree) and keep
+// their room, so a node entering or leaving the scene allocates nothing for them.
+class LentChildren {
+public:
+    explicit LentChildren(const std::vector<Node*>& children) : list_(lend()) {
+        for (Node* c : children) list_.emplace_back(c);
+    }
+    ~LentChildren() {
+        list_.clear();
+        --depth();
+    }
+    LentChildren(const LentChildren&) = delete;
+    LentChildren& operator=(const LentChildren&) = delete;
+    std::vector<Retained<Node>>& list() { return list_; }
+
+private:
+    static std::size_t& depth() {
+        static std::size_t d = 0;
+        return d;
+    }
+    static std::vector<Retained<Node>>& lend() {
+        // A deque: lists already lent stay where they are when a deeper call adds one.
+        static std::deque<std::vector<Retained<Node>>> pool;
+        if (depth() == pool.size()) pool.emplace_back();
+        return pool[depth()++];
+    }
+    std::vector<Retained<Node>>& list_;
+};
+
 }  // namespace
 
 Node::Node() = default;
@@ -304,8 +335,8 @@ void Node::onEnter() {
     running_ = true;
     applyPauseState();
     // A copy: an entering child may add or remove siblings.
-    std::vector<Retained<Node>> children(children_.begin(), children_.end());
-    for (auto& c : children)
+    LentChildren children(children_);
+    for (auto& c : children.list())
         if (c->parent_ == this && !c->running_) c->onEnter();
 }
 
@@ -313,16 +344,16 @@ void Node::onExit() {
     if (!running_) return;
     running_ = false;
     applyPauseState();
-    std::vector<Retained<Node>> children(children_.begin(), children_.end());
-    for (auto& c : children)
+    LentChildren children(children_);
+    for (auto& c : children.list())
         if (c->parent_ == this && c->running_) c->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAll();
-    std::vector<Retained<Node>> children(children_.begin(), children_.end());
-    for (auto& c : children) c->cleanup();
+    LentChildren children(children_);
+    for (auto& c : children.list()) c->cleanup();
 }
 
 // ---- actions ---------------------------------------------------------------------------

@@ -190,20 +190,34 @@ void Scheduler::mergePending() {
 }
 
 void Scheduler::compact() {
-    if (!dirty_ || ticking_) return;
-    dirty_ = false;
+    if (!dirty_ || ticking_ || compacting_) return;
+    compacting_ = true;
     // Removed entries are moved out first and destroyed last: their callbacks may own objects
-    // whose destructors call back into the scheduler.
-    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
-    std::vector<std::unique_ptr<UpdateEntry>> keptUpdates;
-    keptUpdates.reserve(updates_.size());
-    for (auto& e : updates_) (e->removed ? deadUpdates : keptUpdates).push_back(std::move(e));
-    updates_.swap(keptUpdates);
-    std::vector<std::unique_ptr<Timer>> deadTimers;
-    std::vector<std::unique_ptr<Timer>> keptTimers;
-    keptTimers.reserve(timers_.size());
-    for (auto& t : timers_) (t->removed ? deadTimers : keptTimers).push_back(std::move(t));
-    timers_.swap(keptTimers);
+    // whose destructors call back into the scheduler, which then only marks (the loop picks
+    // that up). The lists are swept in place and the dead ones kept in members with their
+    // room, so letting go of an entry allocates nothing.
+    while (dirty_) {
+        dirty_ = false;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < updates_.size(); ++i) {
+            if (updates_[i]->removed)
+                deadUpdates_.push_back(std::move(updates_[i]));
+            else if (kept++ != i)
+                updates_[kept - 1] = std::move(updates_[i]);
+        }
+        updates_.resize(kept);
+        kept = 0;
+        for (std::size_t i = 0; i < timers_.size(); ++i) {
+            if (timers_[i]->removed)
+                deadTimers_.push_back(std::move(timers_[i]));
+            else if (kept++ != i)
+                timers_[kept - 1] = std::move(timers_[i]);
+        }
+        timers_.resize(kept);
+        deadUpdates_.clear();
+        deadTimers_.clear();
+    }
+    compacting_ = false;
 }
 
 }  // namespace engine

@@ -93,6 +93,10 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;  // scheduling order
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
     std::map<TimerKey, Timer*> timerIndex_;
+    // compact()'s: entries taken out of the lists, destroyed once the lists are whole.
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates_;
+    std::vector<std::unique_ptr<Timer>> deadTimers_;
+    bool compacting_ = false;
     bool ticking_ = false;
     bool dirty_ = false;
     ActionManager actions_;

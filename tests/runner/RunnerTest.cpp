@@ -411,6 +411,35 @@ TEST_F(Runner, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     EXPECT_EQ(a["battle"]["state"], "GameStateRun");
 }
 
+TEST_F(Runner, AWindowScriptGoesOnBeingPlayedWhileTheGameIsInTheBackground) {
+    // Nothing steps in the background, yet the frames go on counting there as they do
+    // headless: the `foreground` line must still come, and the run end at --frames.
+    writeFile(path("away.txt"), "seed 3\n20 tap\n50 background\n80 foreground\n100 tap\n");
+    Outcome window = run("--start battle:1 --script '" + path("away.txt") + "' --record '" +
+                             path("rec.txt") + "' --frames 160 --state-every 10 --state '" +
+                             path("window.jsonl") + "'" + data("dw"),
+                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60");
+    ASSERT_EQ(window.status, 0) << window.output;
+    const std::string record = readFile(path("rec.txt"));
+    // Posted to the window, like its taps, the lines reach the game on the next step.
+    EXPECT_NE(record.find("\n51 background\n81 foreground\n"), std::string::npos) << record;
+
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(readFile(path("window.jsonl")));
+    for (std::string line; std::getline(lines, line);)
+        states.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(states.size(), 16u);
+    EXPECT_EQ(states.back()["frame"], 160);
+    // Away, the battle stands still; back, the tap at 100 is played.
+    EXPECT_EQ(states[5]["battle"]["hero"], states[7]["battle"]["hero"]);
+    EXPECT_NE(states[7]["battle"]["hero"], states.back()["battle"]["hero"]);
+
+    Outcome replay = run("--headless --script '" + path("rec.txt") + "' --frames 160 --state '" +
+                         path("replay.json") + "'" + data("dr"));
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(states.back(), nlohmann::json::parse(readFile(path("replay.json"))));
+}
+
 TEST_F(Runner, ATwoFingerRunRecordedInTheWindowReplaysHeadlessToTheSameStates) {
     // A thumb held on the screen while another finger taps, as on a phone: the battle hears
     // every finger, so the record must keep each one with its id for the replay to fly the

@@ -316,10 +316,21 @@ int Desktop::run() {
     while (!quit_ && !director.hasEnded()) {
         SDL_Event e;
         if (background_) {
-            // Nothing runs in the background; wait for the window to come back.
-            if (SDL_WaitEventTimeout(&e, 100)) handle(e);
-            last_ = now();
-            pending_ = 0;
+            // Nothing is simulated or drawn in the background, but the steps go on being
+            // counted in real time, as a headless run counts its frames: what is fed before a
+            // step (a script's `foreground` among it) still comes on the step it names.
+            const double interval = director.frameInterval();
+            const double away = this->now();
+            pending_ = std::min(pending_ + away - last_, interval);
+            last_ = away;
+            if (pending_ >= interval) {
+                pending_ -= interval;
+                if (options_.beforeStep) options_.beforeStep(steps_ + 1);
+                ++steps_;
+                if (options_.maxSteps >= 0 && steps_ >= options_.maxSteps) quit_ = true;
+            }
+            if (SDL_WaitEventTimeout(&e, int(std::max(1.0, (interval - pending_) * 1000.0))))
+                handle(e);
             continue;
         }
         const Uint64 passStart = SDL_GetPerformanceCounter();

@@ -44,7 +44,8 @@ struct DesktopOptions {
     // Stop after this many steps (< 0 = no limit).
     std::int64_t maxSteps = -1;
     // Runs before each step, with the number of the step about to run (automation: the
-    // script player and the autopilot).
+    // script player and the autopilot). In the background steps are still counted at the
+    // frame interval, and this runs before each, though nothing is simulated or drawn.
     std::function<void(std::int64_t step)> beforeStep;
     // Every input the game receives from the window, with the step it is delivered in
     // (recording): every touch with its id and design point, the back key's release, and the
