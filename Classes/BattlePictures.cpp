@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "QZSounds.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -54,6 +56,7 @@ std::vector<std::string> makeBattle() {
         "data/imgs/dianjichufa.png",
         "data/imgs/jishu_1.png",
         "data/imgs/daohen2.png",
+        "data/imgs/fx_vignette.png",
         // The game-over pop-up.
         "data/ui/img/tankuang_di.png",
         "data/ui/img/annioubeiban.png",
@@ -113,13 +116,23 @@ const std::vector<std::string>& BattlePictures::battlePictures() {
     return list;
 }
 
-void BattlePictures::prefetch() {
+namespace {
+void queuePictures() {
     engine::TextureCache& cache = engine::TextureCache::shared();
-    for (const std::string& p : sharedPictures()) cache.prefetch(p, true);
-    for (const std::string& p : battlePictures()) cache.prefetch(p);
+    for (const std::string& p : BattlePictures::sharedPictures()) cache.prefetch(p, true);
+    for (const std::string& p : BattlePictures::battlePictures()) cache.prefetch(p);
+}
+}  // namespace
+
+void BattlePictures::prefetch() {
+    queuePictures();
+    // Where music is decoded whole (the browser), starting the battle's track in the tap on
+    // "play" would read and decode it there.
+    engine::Audio::shared().preloadMusic(QZSound::kBattleMusic);
 }
 
 void BattlePictures::ensure() {
-    prefetch();
+    // The music is started right after, by the battle itself.
+    queuePictures();
     engine::TextureCache::shared().decodeAllQueued();
 }

@@ -21,7 +21,8 @@ public:
     static const std::vector<std::string>& battlePictures();
 
     // Queues them all to be decoded in the idle time of the frames to come (the logo, the
-    // comic, the menu).
+    // comic, the menu), and has the battle's music read ahead where the backend decodes it
+    // whole.
     static void prefetch();
     // Decodes now whatever of them is not decoded yet (a battle started straight from the
     // command line, or before the menu's idle frames got round to all of them).

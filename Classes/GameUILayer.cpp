@@ -91,8 +91,8 @@ bool GameUILayer::init() {
     addChild(hitPicture_);
     hitPicture_->setVisible(false);
 
-    hitLabel_ = engine::BitmapTextLabel::create("0", "data/font/jifentongji.fnt",
-                                                engine::TextHAlign::Left, 0, engine::Vec2());
+    hitLabel_ = engine::BitmapTextLabel::create("0", kCountFont, engine::TextHAlign::Left, 0,
+                                                engine::Vec2());
     if (hitLabel_) {
         hitLabel_->setPosition(QZVec2RateMake(hitPicture_, 0.5f, 0.5f));
         hitPicture_->addChild(hitLabel_);
@@ -114,8 +114,8 @@ bool GameUILayer::init() {
     auto* coinIcon = engine::Sprite::create("data/imgs/qian.png");
     coinIcon->setScale(0.7f);
     coinCounter_->addChild(coinIcon);
-    coinLabel_ = engine::BitmapTextLabel::create("0", "data/font/jifentongji.fnt",
-                                                 engine::TextHAlign::Left, 0, engine::Vec2());
+    coinLabel_ = engine::BitmapTextLabel::create("0", kCountFont, engine::TextHAlign::Left, 0,
+                                                 engine::Vec2());
     if (coinLabel_) {
         coinLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
         coinLabel_->setPosition(engine::Vec2(24, 0));
@@ -201,7 +201,7 @@ void GameUILayer::setCoinCount(int coins) {
 
 void GameUILayer::showWorth(const engine::Vec2& worldPoint, int coins) {
     if (coins <= 0) return;
-    auto* worth = engine::BitmapTextLabel::create("+" + number(coins), "data/font/jifentongji.fnt",
+    auto* worth = engine::BitmapTextLabel::create("+" + number(coins), kCountFont,
                                                   engine::TextHAlign::Left, 0, engine::Vec2());
     if (!worth) return;
     worth->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

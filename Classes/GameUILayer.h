@@ -23,6 +23,9 @@ class BitmapText;
 // touches into "startGame" / "playerInput" and routes the game-over pop-up's codes.
 class GameUILayer : public engine::Layer {
 public:
+    // The counters' bitmap font (also the layout's lives counter).
+    static constexpr char kCountFont[] = "data/font/jifentongji.fnt";
+
     static constexpr int kTouchScreenTag = 1120;
 
     static GameUILayer* create();

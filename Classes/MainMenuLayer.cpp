@@ -1,6 +1,8 @@
 #include "MainMenuLayer.h"
 
+#include "GameBLL.h"
 #include "GameLayer.h"
+#include "GameUILayer.h"
 #include "PlayRole.h"
 #include "PlayRoleFactory.h"
 #include "PopGiftLayer.h"
@@ -14,7 +16,9 @@
 #include "QZSystem.h"
 #include "QZTools.h"
 #include "SoundBLL.h"
+#include "ToolsBLL.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
@@ -62,6 +66,24 @@ MainMenuLayer::~MainMenuLayer() {
 bool MainMenuLayer::init() {
     if (!BaseLayer::init()) return false;
     battlefieldId_ = QZTools::getRand(1, 3);
+    // What "play" would otherwise read in its tap, read here instead: not in the menu's
+    // first frames, which have the menu to show, and retried while a file is still
+    // downloading (the browser), so nothing missing is cached for the battle.
+    schedule(
+        "prepare-battle",
+        [this](float) {
+            engine::Files& files = engine::Files::shared();
+            if (!files.fileExists(files.fullPath(GameUILayer::kCountFont)) ||
+                !files.fileExists(files.fullPath(ToolsModelBLL::seedName())))
+                return;
+            battleFont_.reset(engine::BitmapFont::load(GameUILayer::kCountFont));
+            // The upgrades (on a first run also copied from the seed, a save): the first
+            // battle of the process uses this table. A later one reads the file again once
+            // the last battle's controller retires, as does every store visit.
+            if (!GameBLL::peekInstance()) ToolsBLL::getInstance();
+            unschedule("prepare-battle");
+        },
+        0.5f);
 
     world_ = GameLayer::create(battlefieldId_);
     if (world_) addChild(world_);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "BaseLayer.h"
+#include "engine/scene/BitmapFont.h"
 #include "engine/ui/Widget.h"
 
 class GameLayer;
@@ -67,4 +68,7 @@ private:
     engine::ui::Button* soundButton_ = nullptr;  // below root_
     PlayRole* hero_ = nullptr;                   // child of world_
     std::int32_t battlefieldId_ = 1;
+    // The battle HUD's font, read while the menu idles and held until the HUD built by
+    // "play" holds it: the font cache drops what nothing holds at every scene switch.
+    engine::Retained<engine::BitmapFont> battleFont_;
 };

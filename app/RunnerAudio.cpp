@@ -10,6 +10,10 @@ void RunnerAudio::playMusic(const std::string& path, bool loop) {
     if (inner_) inner_->playMusic(path, loop);
 }
 
+void RunnerAudio::preloadMusic(const std::string& path) {
+    if (inner_) inner_->preloadMusic(path);
+}
+
 void RunnerAudio::stopMusic() {
     music_.clear();
     paused_ = false;

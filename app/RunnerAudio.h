@@ -26,6 +26,7 @@ public:
     void preloadEffect(const std::string& path) override;
     void setEffectsVolume(float volume) override;
     void setEffectChain(const std::string& path) override;
+    void preloadMusic(const std::string& path) override;
 
     const std::string& music() const { return music_; }
     bool paused() const { return paused_; }

@@ -37,6 +37,8 @@ const shotPath = opt('--shot', '');  // a screenshot of the battle, to look at
 // With --profile, 5 s of each battle are profiled (CDP Profiler) and the functions with the
 // most time of their own printed: where the page's main thread goes.
 const profile = args.includes('--profile');
+// With --profile-entry, the main thread is profiled from the tap on "play" to the battle.
+const profileEntry = args.includes('--profile-entry');
 // --query adds to the game page's address (e.g. side=960, a smaller buffer); --rates the CPU
 // throttling rates to run at (default 1,4).
 const query = opt('--query', '');
@@ -165,11 +167,13 @@ async function battle(label, b, emptyFps) {
     const rec = t => { window.__frames.push(t); if (window.__frames.length < 2000) requestAnimationFrame(rec); };
     requestAnimationFrame(rec);
   });
+  if (profileEntry) await profileStart();
   const pressedAt = await page.evaluate(() => performance.now());
   await press('Button_paly_anniou');
   let s;
   for (let i = 0; i < 100; i++) { s = await snap(); if (s.scene === 'battle') break; await page.waitForTimeout(20); }
   const battleAt = await page.evaluate(() => performance.now());
+  const entryHot = profileEntry ? '  main thread from the tap to the battle ' + await profileStop() : '';
   await page.waitForTimeout(200);
   const frames = await page.evaluate(() => window.__frames);
   // The game's own share of those frames (its C++ frame, drawing calls included).
@@ -201,16 +205,24 @@ async function battle(label, b, emptyFps) {
     `(the game's code at most ${entry.gameWorst} ms of a frame in that second)`);
   if (recent && process.env.WEB_FPS_FRAMES) console.log(`  last 30 frames, interval/game/callback ms: ` +
     recent.interval.map((v, i) => `${v}/${recent.game[i]}/${recent.callback[i]}`).join(' '));
+  if (entryHot) console.log(entryHot);
   if (hot) console.log(hot);
   if (same) console.log(`  fill cuts on against off, ${same.w} x ${same.h}, five battle frames: ` +
     `pixels differing ${same.differing.join(', ')}; largest difference ${same.worst} of 255`);
 }
 
-async function profileBattle(ms) {
+async function profileStart() {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
   await cdp.send('Profiler.start');
+}
+async function profileBattle(ms) {
+  await profileStart();
   await page.waitForTimeout(ms);
+  return `  main thread over ${ms / 1000} s of battle ` + await profileStop();
+}
+// The functions with the most time of their own since profileStart().
+async function profileStop() {
   const { profile: p } = await cdp.send('Profiler.stop');
   const dt = new Map();
   for (let i = 0; i < p.samples.length; i++) dt.set(p.samples[i], (dt.get(p.samples[i]) || 0) + (p.timeDeltas[i] || 0));
@@ -223,7 +235,7 @@ async function profileBattle(ms) {
     self.set(name, (self.get(name) || 0) + t);
   }
   const top = [...self].sort((a, b) => b[1] - a[1]).slice(0, 15);
-  return `  main thread over ${ms / 1000} s of battle (${total.toFixed(0)} ms sampled), most time of its own:\n` +
+  return `(${total.toFixed(0)} ms sampled), most time of its own:\n` +
     top.map(([n, t]) => `    ${t.toFixed(0).padStart(6)} ms  ${n}`).join('\n');
 }
 

@@ -282,6 +282,7 @@ bool ArmatureDataCache::addFile(const std::string& path) {
         return false;
     }
     Files::ReadStatus status;
+    ++loads_;
     const std::string text = Files::shared().readText(path, Files::kMaxTextAssetBytes, &status);
     std::vector<Retained<ArmatureData>> loaded;
     if (text.empty()) {
@@ -313,6 +314,7 @@ ArmatureData* ArmatureDataCache::find(const std::string& armatureName) const {
 }
 
 void ArmatureDataCache::clear() {
+    loads_ = 0;
     files_.clear();
     failed_.clear();
     armatures_.clear();

@@ -83,6 +83,9 @@ public:
     // it after a scene switch has freed the old scene. Returns how many files were dropped.
     std::size_t purgeUnused();
     std::size_t fileCount() const { return files_.size(); }
+    // Files read and parsed since the last clear() (failures included): what a scene's
+    // construction costs in armature data, and whether it was all loaded ahead.
+    std::size_t loadCount() const { return loads_; }
 
     // Parses armature JSON; `path` only names the file in log lines.
     static bool parse(const std::string& json, const std::string& path,
@@ -92,6 +95,7 @@ private:
     ArmatureDataCache() = default;
     std::vector<std::string> files_;
     std::vector<std::string> failed_;
+    std::size_t loads_ = 0;
     std::unordered_map<std::string, Retained<ArmatureData>> armatures_;
     // The file each armature name was last loaded from (a later file may redefine a name).
     std::unordered_map<std::string, std::string> origins_;

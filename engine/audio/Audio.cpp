@@ -97,6 +97,9 @@ RecordingAudioBackend* Audio::recorder() {
 void Audio::playMusic(const std::string& path, bool loop) {
     backend_->playMusic(path, loop);
 }
+void Audio::preloadMusic(const std::string& path) {
+    backend_->preloadMusic(path);
+}
 void Audio::stopMusic() {
     backend_->stopMusic();
 }

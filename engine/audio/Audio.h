@@ -24,6 +24,10 @@ public:
     // A speaker's voicing hint (see EffectVoicing): `path` climbs in pitch while it repeats.
     // Backends that play nothing ignore it.
     virtual void setEffectChain(const std::string& path) { (void)path; }
+    // Reads and decodes a track ahead, so that a later playMusic of it starts without doing
+    // so in its frame. Backends that stream music (or play nothing) ignore it; it records
+    // nothing. A file not there yet is skipped, not remembered as missing.
+    virtual void preloadMusic(const std::string& path) { (void)path; }
 };
 
 // One request as the recording backend saw it, with the volumes in force at that moment.
@@ -89,6 +93,7 @@ public:
     RecordingAudioBackend* recorder();
 
     void playMusic(const std::string& path, bool loop = true);
+    void preloadMusic(const std::string& path);
     void stopMusic();
     void pauseMusic();
     void resumeMusic();

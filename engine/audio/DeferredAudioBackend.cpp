@@ -58,5 +58,8 @@ void DeferredAudioBackend::setEffectsVolume(float volume) {
 void DeferredAudioBackend::setEffectChain(const std::string& path) {
     pass([path](AudioBackend& b) { b.setEffectChain(path); });
 }
+void DeferredAudioBackend::preloadMusic(const std::string& path) {
+    pass([path](AudioBackend& b) { b.preloadMusic(path); });
+}
 
 }  // namespace engine

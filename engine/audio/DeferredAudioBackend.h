@@ -45,6 +45,7 @@ public:
     void preloadEffect(const std::string& path) override;
     void setEffectsVolume(float volume) override;
     void setEffectChain(const std::string& path) override;
+    void preloadMusic(const std::string& path) override;
 
     // At most this many requests are kept before open() (far more than the one frame the
     // window waits); later ones are dropped rather than kept without bound.

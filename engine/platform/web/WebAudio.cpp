@@ -217,6 +217,12 @@ void WebAudioBackend::playMusic(const std::string& path, bool loop) {
     else
         ds_music_stop();
 }
+void WebAudioBackend::preloadMusic(const std::string& path) {
+    // The loader remembers a file it could not read as silent for good: a track whose data
+    // package is still downloading is left for a later call.
+    const std::string p = resolve(path);
+    if (!p.empty() && Files::shared().fileExists(p)) ds_effect_preload(p.c_str());
+}
 void WebAudioBackend::stopMusic() {
     ds_music_stop();
 }

@@ -31,6 +31,7 @@ public:
     void preloadEffect(const std::string& path) override;
     void setEffectsVolume(float volume) override;
     void setEffectChain(const std::string& path) override;
+    void preloadMusic(const std::string& path) override;
 
 private:
     EffectVoicing voicing_;
