@@ -156,12 +156,18 @@ private:
     int best_ = 0;
 };
 
-void BM_HeaviestBattleFrameLogic(benchmark::State& state) {
+// The shared battle, or null with the benchmark marked skipped when it could not be built.
+HeavyBattle* heavyBattleFor(benchmark::State& state) {
     HeavyBattle& b = HeavyBattle::shared();
-    if (!b.ready()) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    if (b.ready()) return &b;
+    state.SkipWithError("no battle");
+    return nullptr;
+}
+
+void BM_HeaviestBattleFrameLogic(benchmark::State& state) {
+    HeavyBattle* battle = heavyBattleFor(state);
+    if (!battle) return;
+    HeavyBattle& b = *battle;
     int n = 0;
     for (auto _ : state) {
         if (++n % 30 == 0) {
@@ -183,11 +189,9 @@ void syncOnePixel(SDL_Renderer* r) {
 }
 
 void BM_HeaviestBattleFrameDrawEngine(benchmark::State& state) {
-    HeavyBattle& b = HeavyBattle::shared();
-    if (!b.ready()) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    HeavyBattle* battle = heavyBattleFor(state);
+    if (!battle) return;
+    HeavyBattle& b = *battle;
     b.rebuild(20);
     engine::Scene* scene = engine::Director::shared().runningScene();
     engine::sdl::SdlRenderer& r = b.target->renderer();
@@ -207,11 +211,9 @@ BENCHMARK(BM_HeaviestBattleFrameDrawEngine)->Unit(benchmark::kMicrosecond);
 // The same frame drawn through the camera shake (every vertex and clip moved on the way), to
 // price the shake against the plain draw above.
 void BM_HeaviestBattleFrameDrawShaken(benchmark::State& state) {
-    HeavyBattle& b = HeavyBattle::shared();
-    if (!b.ready()) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    HeavyBattle* battle = heavyBattleFor(state);
+    if (!battle) return;
+    HeavyBattle& b = *battle;
     b.rebuild(20);
     engine::Scene* scene = engine::Director::shared().runningScene();
     engine::sdl::SdlRenderer& r = b.target->renderer();
@@ -231,11 +233,9 @@ BENCHMARK(BM_HeaviestBattleFrameDrawShaken)->Unit(benchmark::kMicrosecond);
 // The same triangles by hand: what a game without a scene graph would send, batched by
 // picture and blend mode the obvious way.
 void BM_HeaviestBattleFrameDrawRawSdl(benchmark::State& state) {
-    HeavyBattle& b = HeavyBattle::shared();
-    if (!b.ready()) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    HeavyBattle* battle = heavyBattleFor(state);
+    if (!battle) return;
+    HeavyBattle& b = *battle;
     b.rebuild(20);
     // Every triangle list one frame draws, kept to be drawn again by hand.
     enginetest::RecordingRenderer capture;
@@ -297,11 +297,9 @@ BENCHMARK(BM_HeaviestBattleFrameDrawRawSdl)->Unit(benchmark::kMicrosecond);
 // device pixels a point), opaque and blended, in screens: the browser's software WebGL is
 // fill-bound there. DEMONSKY_FILL_LAYERS=1 prints the frame's layers.
 void BM_BattleFrameFill(benchmark::State& state) {
-    HeavyBattle& b = HeavyBattle::shared();
-    if (!b.ready()) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    HeavyBattle* battle = heavyBattleFor(state);
+    if (!battle) return;
+    HeavyBattle& b = *battle;
     b.rebuild(20);
     engine::Scene* scene = engine::Director::shared().runningScene();
     engine::FillMeter meter(engine::Director::shared().designSize(), 887, 1920);
@@ -331,11 +329,9 @@ BENCHMARK(BM_BattleFrameFill)->Unit(benchmark::kMicrosecond);
 // Argument 0: the finger held still; 1: the finger moving every frame (what the input
 // dispatcher allocates for a touch event is counted then too).
 void BM_SteadyBattleFrameAllocations(benchmark::State& state) {
-    HeavyBattle& b = HeavyBattle::shared();
-    if (!b.ready()) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    HeavyBattle* battle = heavyBattleFor(state);
+    if (!battle) return;
+    HeavyBattle& b = *battle;
     const bool moving = state.range(0) != 0;
     // The rain's first bullets come on screen from the right edge in their fifth frame.
     constexpr int kSettle = 6;

@@ -59,6 +59,15 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
+// A state stream (--state with --state-every): one JSON object a line.
+std::vector<nlohmann::json> readStates(const fs::path& p) {
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(readFile(p));
+    for (std::string line; std::getline(lines, line);)
+        states.push_back(nlohmann::json::parse(line));
+    return states;
+}
+
 void writeFile(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary);
     out << text;
@@ -190,10 +199,7 @@ TEST_F(Runner, StateSnapshotsAndScreenshotsOfABattle) {
                     "' --screenshot 40:'" + path("f40.png") + "' --screenshot '" +
                     path("last.png") + "'" + data("d"));
     ASSERT_EQ(r.status, 0) << r.output;
-    std::istringstream lines(readFile(path("every.jsonl")));
-    std::vector<nlohmann::json> states;
-    for (std::string line; std::getline(lines, line);)
-        states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = readStates(path("every.jsonl"));
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["frame"], 60);
     EXPECT_EQ(states[1]["frame"], 120);
@@ -424,10 +430,7 @@ TEST_F(Runner, AWindowScriptGoesOnBeingPlayedWhileTheGameIsInTheBackground) {
     // Posted to the window, like its taps, the lines reach the game on the next step.
     EXPECT_NE(record.find("\n51 background\n81 foreground\n"), std::string::npos) << record;
 
-    std::vector<nlohmann::json> states;
-    std::istringstream lines(readFile(path("window.jsonl")));
-    for (std::string line; std::getline(lines, line);)
-        states.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> states = readStates(path("window.jsonl"));
     ASSERT_EQ(states.size(), 16u);
     EXPECT_EQ(states.back()["frame"], 160);
     // Away, the battle stands still; back, the tap at 100 is played.
