@@ -22,6 +22,7 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = await import(path.join(here, '../tests/web/node_modules/playwright-core/index.mjs'));
+const { autopilotTaps: setAutopilotTaps } = await import(path.join(here, '../tests/web/page-taps.mjs'));
 const args = process.argv.slice(2);
 const opt = (name, fallback) => {
   const i = args.indexOf(name);
@@ -127,24 +128,7 @@ async function reachMenu() {
   }
   return false;
 }
-const autopilotTaps = on => page.evaluate(on => {
-  window.__tapping = on;
-  if (!on) return;
-  const c = Module.canvas;
-  let id = 1000;
-  const loop = () => {
-    if (!window.__tapping) return;
-    const r = c.getBoundingClientRect();
-    for (const [x, y] of JSON.parse(UTF8ToString(Module._demonsky_advice())).slice(0, 2)) {
-      const o = { clientX: r.left + x / 640 * r.width, clientY: r.top + (960 - y) / 960 * r.height,
-        pointerId: ++id, pointerType: 'touch', isPrimary: true, bubbles: true, cancelable: true };
-      c.dispatchEvent(new PointerEvent('pointerdown', o));
-      c.dispatchEvent(new PointerEvent('pointerup', o));
-    }
-    requestAnimationFrame(loop);
-  };
-  requestAnimationFrame(loop);
-}, on);
+const autopilotTaps = on => setAutopilotTaps(page, on);
 
 async function run(label) {
   await page.goto(`${origin}/empty.html`);

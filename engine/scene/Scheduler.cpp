@@ -196,24 +196,20 @@ void Scheduler::compact() {
     // whose destructors call back into the scheduler, which then only marks (the loop picks
     // that up). The lists are swept in place and the dead ones kept in members with their
     // room, so letting go of an entry allocates nothing.
+    const auto sweep = [](auto& list, auto& dead) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->removed)
+                dead.push_back(std::move(list[i]));
+            else if (kept++ != i)
+                list[kept - 1] = std::move(list[i]);
+        }
+        list.resize(kept);
+    };
     while (dirty_) {
         dirty_ = false;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < updates_.size(); ++i) {
-            if (updates_[i]->removed)
-                deadUpdates_.push_back(std::move(updates_[i]));
-            else if (kept++ != i)
-                updates_[kept - 1] = std::move(updates_[i]);
-        }
-        updates_.resize(kept);
-        kept = 0;
-        for (std::size_t i = 0; i < timers_.size(); ++i) {
-            if (timers_[i]->removed)
-                deadTimers_.push_back(std::move(timers_[i]));
-            else if (kept++ != i)
-                timers_[kept - 1] = std::move(timers_[i]);
-        }
-        timers_.resize(kept);
+        sweep(updates_, deadUpdates_);
+        sweep(timers_, deadTimers_);
         deadUpdates_.clear();
         deadTimers_.clear();
     }

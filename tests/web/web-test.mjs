@@ -16,6 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { autopilotTaps } from './page-taps.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -396,29 +397,9 @@ s = await snap();
 check(s.frame > frameUpright && s.scene === 'battle', `upright again the battle goes on (frame ${frameUpright} -> ${s.frame})`);
 const startMap = s.battle?.mapX ?? 0;
 const before = await pixels();
-// From here the taps come from a loop in the page, once a frame, where the page's autopilot
-// says a good player would tap; each is a pointer down and up on the canvas, through the
-// page's own input path (the taps above showed the browser's touch reaches it). Tapping
-// from here through the remote protocol would lag several frames behind the bullets.
-await page.evaluate(() => {
-  const c = Module.canvas;
-  let id = 1000;
-  window.__taps = 0;
-  window.__tapping = true;
-  const loop = () => {
-    if (!window.__tapping) return;
-    const r = c.getBoundingClientRect();
-    for (const [x, y] of JSON.parse(UTF8ToString(Module._demonsky_advice())).slice(0, 2)) {
-      const o = { clientX: r.left + x / 640 * r.width, clientY: r.top + (960 - y) / 960 * r.height,
-        pointerId: ++id, pointerType: 'touch', isPrimary: true, bubbles: true, cancelable: true };
-      c.dispatchEvent(new PointerEvent('pointerdown', o));
-      c.dispatchEvent(new PointerEvent('pointerup', o));
-      window.__taps++;
-    }
-    requestAnimationFrame(loop);
-  };
-  requestAnimationFrame(loop);
-});
+// From here the taps come from the page's own loop where its autopilot says (the taps above
+// showed the browser's touch reaches the game).
+await autopilotTaps(page, true);
 const until = Date.now() + battleSeconds * 1000;
 let minLives = 99, bossSeen = false, lost = false, maxBullets = 0, midShot = false;
 while (Date.now() < until) {
@@ -433,7 +414,7 @@ while (Date.now() < until) {
   }
   await page.waitForTimeout(250);
 }
-const taps = await page.evaluate(() => { window.__tapping = false; return window.__taps; });
+const taps = await autopilotTaps(page, false);
 const after = await pixels();
 s = await snap();
 check(!lost, `the hero stays alive for ${battleSeconds} s of ${taps} taps (lives at least ${minLives})`);
